@@ -1,0 +1,3 @@
+#include <kavrino/engine/cinderfall.h>
+
+namespace kavrino::engine {} // namespace kavrino::engine

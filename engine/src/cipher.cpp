@@ -1,0 +1,3 @@
+#include <kavrino/engine/cipher.h>
+
+namespace kavrino::engine {} // namespace kavrino::engine

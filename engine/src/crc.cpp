@@ -1,0 +1,3 @@
+#include <kavrino/engine/crc.h>
+
+namespace kavrino::engine {} // namespace kavrino::engine

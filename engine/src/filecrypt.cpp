@@ -1,0 +1,3 @@
+#include <kavrino/engine/filecrypt.h>
+
+namespace kavrino::engine {} // namespace kavrino::engine

@@ -1,0 +1,3 @@
+#include <kavrino/engine/md5.h>
+
+namespace kavrino::engine {} // namespace kavrino::engine

@@ -1,0 +1,3 @@
+#include <kavrino/engine/numbers.h>
+
+namespace kavrino::engine {} // namespace kavrino::engine

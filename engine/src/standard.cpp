@@ -1,0 +1,3 @@
+#include <kavrino/engine/standard.h>
+
+namespace kavrino::engine {} // namespace kavrino::engine

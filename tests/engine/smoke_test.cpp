@@ -1,0 +1,5 @@
+#include <kavrino/engine.h>
+
+#include <gtest/gtest.h>
+
+TEST(EngineBuild, UmbrellaHeaderCompiles) { SUCCEED(); }

@@ -1,0 +1,1 @@
+target_sources(kavrino_toolkit PRIVATE)
