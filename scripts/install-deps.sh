@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     qt6-base-dev libgtest-dev libgmock-dev libxdo-dev
     xvfb xauth xdg-utils
+    libssl-dev zlib1g-dev
 )
 
 missing=()

@@ -1,0 +1,1 @@
+# kavrino_fuzzer(fuzz_NAME source.cpp) per target.
