@@ -1,0 +1,1 @@
+# The real Editor service over X11.
