@@ -42,6 +42,9 @@ std::unique_ptr<toolkit::Form> Program::loadTool(int toolIndex) {
         window = std::make_unique<toolkit::Form>();
     }
     shapeToolWindow(*window);
+    // The window's class name as its X11 role, so that tools outside can tell the four alike captioned apart.
+    const QString className = QString::fromLatin1(window->metaObject()->className());
+    window->setWindowRole(className.section(QStringLiteral("::"), -1));
     new ToolChrome(*window, toolIndex, *this);
     new Banner(*window, toolIndex);
     return window;
