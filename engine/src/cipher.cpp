@@ -4,8 +4,10 @@
 
 #include "numbers_internal.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace kavrino::engine {
 
@@ -36,14 +38,6 @@ Keys keysFor(std::string_view key, std::string_view groupKey) {
     return keys;
 }
 
-void writeWord(char* dst, uint32_t q) {
-    for (int shift = 24, i = 0; shift >= 0; shift -= 8, i += 2) {
-        const auto& pair = detail::ByteHexUpper[(q >> shift) & 0xFFU];
-        dst[i] = pair[0];
-        dst[i + 1] = pair[1];
-    }
-}
-
 } // namespace
 
 std::string EncryptMessage(std::string_view text, std::string_view key, int flag, std::string_view groupKey) {
@@ -55,14 +49,14 @@ std::string EncryptMessage(std::string_view text, std::string_view key, int flag
     for (std::size_t i = 0; i < whole; ++i) {
         const unsigned char* c = bytes + i * 4;
         const uint32_t w = uint32_t{c[0]} | (uint32_t{c[1]} << 8) | (uint32_t{c[2]} << 16) | (uint32_t{c[3]} << 24);
-        writeWord(out.data() + i * 8, encrypt(w));
+        detail::writeHex8(out.data() + i * 8, encrypt(w));
     }
     // The last block holds what is left, possibly nothing, and is always written.
     uint32_t last = 0;
     for (std::size_t j = whole * 4; j < text.size(); ++j) {
         last |= uint32_t{bytes[j]} << (8 * (j - whole * 4));
     }
-    writeWord(out.data() + whole * 8, encrypt(last));
+    detail::writeHex8(out.data() + whole * 8, encrypt(last));
     if (flag != 0) {
         return CinderfallEncode(out);
     }
@@ -77,19 +71,30 @@ std::string DecryptMessage(std::string_view cipher, std::string_view key, int fl
         cipher = letters;
     }
     const std::size_t blocks = cipher.size() / 8;
-    std::string out;
-    out.reserve(blocks * 4);
+    std::string out(blocks * 4, '\0');
+    char* dst = out.data();
     for (std::size_t i = 0; i < blocks; ++i) {
-        const uint32_t q = detail::readHex(cipher.substr(i * 8, 8));
+        const char* block = cipher.data() + i * 8;
+        uint32_t q;
+        if (!detail::readHex8(block, q)) {
+            q = detail::readHex({block, 8});
+        }
         const uint32_t w = std::rotr(std::rotr(q ^ keys.p, keys.pRot) ^ keys.k, keys.kRot);
         // Low byte first; every zero byte is dropped, padding and plain text alike.
+        if (((w - 0x01010101U) & ~w & 0x80808080U) == 0) {
+            const std::array<char, 4> bytes = {static_cast<char>(w), static_cast<char>(w >> 8),
+                                               static_cast<char>(w >> 16), static_cast<char>(w >> 24)};
+            std::memcpy(dst, bytes.data(), 4);
+            dst += 4;
+            continue;
+        }
         for (int shift = 0; shift < 32; shift += 8) {
             const auto b = static_cast<char>((w >> shift) & 0xFFU);
-            if (b != 0) {
-                out.push_back(b);
-            }
+            *dst = b;
+            dst += b != 0 ? 1 : 0;
         }
     }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
     return out;
 }
 

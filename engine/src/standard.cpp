@@ -2,12 +2,20 @@
 
 #include "numbers_internal.h"
 
+#include <cstring>
+
 namespace kavrino::engine {
 
 std::string HexToBytes(std::string_view hex) {
     const std::size_t n = hex.size() / 2;
     std::string out(n, '\0');
-    for (std::size_t k = 0; k < n; ++k) {
+    std::size_t k = 0;
+    for (uint32_t word; k + 4 <= n && detail::readHex8(hex.data() + 2 * k, word); k += 4) {
+        const std::array<char, 4> bytes = {static_cast<char>(word >> 24), static_cast<char>(word >> 16),
+                                           static_cast<char>(word >> 8), static_cast<char>(word)};
+        std::memcpy(out.data() + k, bytes.data(), 4);
+    }
+    for (; k < n; ++k) {
         const int high = detail::hexValue(hex[2 * k]);
         const int low = detail::hexValue(hex[2 * k + 1]);
         int value = 0;
@@ -21,9 +29,16 @@ std::string HexToBytes(std::string_view hex) {
 
 std::string BytesToHex(std::string_view bytes) {
     std::string out(bytes.size() * 2, '\0');
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     char* dst = out.data();
-    for (const char c : bytes) {
-        const auto& pair = detail::ByteHexUpper[static_cast<unsigned char>(c)];
+    std::size_t i = 0;
+    for (; i + 4 <= bytes.size(); i += 4, dst += 8) {
+        const uint32_t word = (uint32_t{src[i]} << 24) | (uint32_t{src[i + 1]} << 16) | (uint32_t{src[i + 2]} << 8) |
+                              uint32_t{src[i + 3]};
+        detail::writeHex8(dst, word);
+    }
+    for (; i < bytes.size(); ++i) {
+        const auto& pair = detail::ByteHexUpper[src[i]];
         *dst++ = pair[0];
         *dst++ = pair[1];
     }
@@ -65,8 +80,25 @@ std::string Base64Decode(std::string_view text) {
     std::size_t count = 0;
     int q[4] = {0, 0, 0, 0};
     int have = 0;
-    for (const char c : text) {
-        const int value = Base64DecodeTable[static_cast<unsigned char>(c)];
+    const auto* src = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        // Four alphabet characters at a group start: no skipping, no "=".
+        if (have == 0 && i + 4 <= size) {
+            const int v0 = Base64DecodeTable[src[i]];
+            const int v1 = Base64DecodeTable[src[i + 1]];
+            const int v2 = Base64DecodeTable[src[i + 2]];
+            const int v3 = Base64DecodeTable[src[i + 3]];
+            if (((v0 | v1 | v2 | v3) & ~0x3F) == 0) {
+                out[count] = static_cast<char>((v0 << 2) | (v1 >> 4));
+                out[count + 1] = static_cast<char>(((v1 & 0xF) << 4) | (v2 >> 2));
+                out[count + 2] = static_cast<char>(((v2 & 0x3) << 6) | v3);
+                count += 3;
+                i += 4;
+                continue;
+            }
+        }
+        const int value = Base64DecodeTable[src[i++]];
         if (value < 0) {
             continue;
         }

@@ -154,6 +154,24 @@ TEST(Cipher, BlockIsReadUpToItsFirstNonDigit) {
     EXPECT_EQ(DecryptMessage("ff00ff00", IdentityKey, 0, "0"), "\xFF\xFF");
 }
 
+TEST(Cipher, EveryBlockReadsAsHexToDecWould) {
+    const std::string digits = "89abcdefABCDEF01";
+    for (int code = 0; code < 256; ++code) {
+        for (std::size_t at = 0; at < 8; ++at) {
+            std::string block = digits.substr(at, 8);
+            block[at] = static_cast<char>(code);
+            const auto word = static_cast<uint32_t>(HexToDec(block));
+            std::string expected;
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (const auto b = static_cast<char>(word >> shift); b != 0) {
+                    expected.push_back(b);
+                }
+            }
+            ASSERT_EQ(DecryptMessage(block, IdentityKey, 0, "0"), expected) << "code " << code << " at " << at;
+        }
+    }
+}
+
 TEST(Cipher, Flags) {
     const std::string text = "flags";
     const std::string cipher = EncryptMessage(text, "k", 0, "g");

@@ -129,3 +129,19 @@ TEST(Standard, ShiftsAndGroup) {
     Base64EncodeGroup(group);
     EXPECT_EQ(std::string(group.begin(), group.end()), "Zm9v");
 }
+
+TEST(Standard, HexToBytesReadsEveryPairAlike) {
+    // Any byte in any place of a run of digits reads as its pair alone would.
+    const std::string digits = "0123456789abcdefABCDEF0123456789";
+    for (int code = 0; code < 256; ++code) {
+        for (std::size_t at = 0; at < 16; ++at) {
+            std::string hex = digits;
+            hex[at] = static_cast<char>(code);
+            std::string expected;
+            for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
+                expected.push_back(static_cast<char>(HexToDec(hex.substr(k, 2))));
+            }
+            ASSERT_EQ(HexToBytes(hex), expected) << "code " << code << " at " << at;
+        }
+    }
+}
