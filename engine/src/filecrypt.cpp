@@ -9,6 +9,10 @@
 #include <memory>
 #include <random>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,19 +82,61 @@ bool writeFully(int fd, const unsigned char* buf, std::size_t len) {
     return true;
 }
 
-// out[j] = in[len-1-j] ^ key, eight bytes at a time.
-void reverseXor(const unsigned char* in, unsigned char* out, std::size_t len, unsigned char key) {
+// Reverses buf in place and XORs every byte with the key, swapping chunks from both ends.
+void reverseXorPortable(unsigned char* buf, std::size_t len, unsigned char key) {
     const uint64_t key8 = 0x0101010101010101ull * key;
-    const std::size_t words = len / 8;
-    for (std::size_t j = 0; j < words; ++j) {
-        uint64_t v;
-        std::memcpy(&v, in + len - 8 * (j + 1), 8);
-        v = __builtin_bswap64(v) ^ key8;
-        std::memcpy(out + 8 * j, &v, 8);
+    std::size_t lo = 0, hi = len;
+    for (; hi - lo >= 16; lo += 8, hi -= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, buf + lo, 8);
+        std::memcpy(&b, buf + hi - 8, 8);
+        a = __builtin_bswap64(a) ^ key8;
+        b = __builtin_bswap64(b) ^ key8;
+        std::memcpy(buf + lo, &b, 8);
+        std::memcpy(buf + hi - 8, &a, 8);
     }
-    for (std::size_t j = 8 * words; j < len; ++j)
-        out[j] = in[len - 1 - j] ^ key;
+    for (; hi - lo >= 2; ++lo, --hi) {
+        const unsigned char a = buf[lo];
+        buf[lo] = buf[hi - 1] ^ key;
+        buf[hi - 1] = a ^ key;
+    }
+    if (hi > lo)
+        buf[lo] ^= key;
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// Reverses 32 bytes: within each 16-byte lane by a shuffle, then the two lanes swap.
+__attribute__((target("avx2"))) inline __m256i mirror32(__m256i v, __m256i keys) {
+    const __m256i mirror = _mm256_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7,
+                                           8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm256_xor_si256(_mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, mirror), 0x4E), keys);
+}
+
+__attribute__((target("avx2"))) void reverseXorWide(unsigned char* buf, std::size_t len, unsigned char key) {
+    const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+    std::size_t lo = 0, hi = len;
+    for (; hi - lo >= 64; lo += 32, hi -= 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + lo));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + hi - 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + lo), mirror32(b, keys));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + hi - 32), mirror32(a, keys));
+    }
+    // The middle, under 64 bytes, is the same task on a smaller buffer.
+    reverseXorPortable(buf + lo, hi - lo, key);
+}
+
+void reverseXor(unsigned char* buf, std::size_t len, unsigned char key) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        reverseXorWide(buf, len, key);
+    else
+        reverseXorPortable(buf, len, key);
+}
+#else
+void reverseXor(unsigned char* buf, std::size_t len, unsigned char key) {
+    reverseXorPortable(buf, len, key);
+}
+#endif
 
 // The output under a hidden name beside its final place; removed unless committed.
 class TempFile {
@@ -237,8 +283,7 @@ bool CryptFile(const std::string& inputPath, const std::string& outputPath, std:
     const std::size_t blockBytes = std::max<std::size_t>(1, options.blockBytes);
     const std::size_t bufferBytes =
         static_cast<std::size_t>(std::min<uint64_t>(blockBytes, std::max<uint64_t>(total, 1)));
-    std::unique_ptr<unsigned char[]> in(new unsigned char[bufferBytes]);
-    std::unique_ptr<unsigned char[]> out(new unsigned char[bufferBytes]);
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[bufferBytes]);
 
     Progress progress(observer, total);
     progress.start();
@@ -261,10 +306,10 @@ bool CryptFile(const std::string& inputPath, const std::string& outputPath, std:
         const auto blockStart = Clock::now();
         const std::size_t len = static_cast<std::size_t>(std::min<uint64_t>(blockBytes, total - done));
         // Output bytes done .. done+len-1 come, reversed, from the input bytes just before n-done.
-        if (!readFully(input.get(), in.get(), len, total - done - len))
+        if (!readFully(input.get(), buffer.get(), len, total - done - len))
             return endRun(false);
-        reverseXor(in.get(), out.get(), len, key);
-        if (!writeFully(output.fd(), out.get(), len))
+        reverseXor(buffer.get(), len, key);
+        if (!writeFully(output.fd(), buffer.get(), len))
             return endRun(false);
         done += len;
         if (done == total)

@@ -1,5 +1,7 @@
 #include <kavrino/engine.h>
 
+#include "crc_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -112,6 +114,28 @@ TEST(Crc, EveryLengthAndAlignmentMatchesBitwiseRule) {
             EXPECT_EQ(CRC32String(s), hex(bitwiseCrc32(s))) << len << '@' << offset;
         }
     }
+}
+
+TEST(Crc, FastPathEqualsTablesOnLongInputs) {
+    // The carry-less multiply path (where the processor has it) against the table path, on lengths
+    // around its 64-byte steps and its 128-byte start, and on a chained start value.
+    namespace k = kavrino::engine::crckernels;
+    std::mt19937 rng(777);
+    std::string pool(200000, '\0');
+    for (char& ch : pool) ch = static_cast<char>(rng());
+    for (std::size_t len : {127, 128, 129, 143, 144, 191, 192, 193, 255, 256, 257, 1000, 4099, 65536, 199990}) {
+        const std::string_view s = std::string_view(pool).substr(len % 7, len);
+        EXPECT_EQ(k::crc16(0, s), k::crc16(0, s, k::Path::TablesOnly)) << len;
+        EXPECT_EQ(k::crc24(0xB704CE, s), k::crc24(0xB704CE, s, k::Path::TablesOnly)) << len;
+        EXPECT_EQ(k::crc32(0xFFFFFFFF, s), k::crc32(0xFFFFFFFF, s, k::Path::TablesOnly)) << len;
+        EXPECT_EQ(k::crc32(0x12345678, s), k::crc32(0x12345678, s, k::Path::TablesOnly)) << len;
+        EXPECT_EQ(k::crc24(0xABCDEF, s), k::crc24(0xABCDEF, s, k::Path::TablesOnly)) << len;
+        EXPECT_EQ(k::crc16(0xBEEF, s), k::crc16(0xBEEF, s, k::Path::TablesOnly)) << len;
+    }
+    const std::string big = pool.substr(0, 100000);
+    EXPECT_EQ(CRC32String(big), hex(bitwiseCrc32(big)));
+    EXPECT_EQ(CRC24String(big), hex(bitwiseCrc24(big)));
+    EXPECT_EQ(CRC16String(big), hex(bitwiseCrc16(big)));
 }
 
 TEST(Crc, RepeatedCallsAgree) {

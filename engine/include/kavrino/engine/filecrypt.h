@@ -34,7 +34,7 @@ public:
 // How a run is cut into pieces. The defaults are the program's; tests shrink them to see every step.
 struct CryptFileOptions {
     // Bytes read, transformed and written at a time.
-    std::size_t blockBytes = std::size_t{4} << 20;
+    std::size_t blockBytes = std::size_t{2} << 20;
     // Longest stretch of work between two yields; zero yields after every block.
     std::chrono::nanoseconds slice = std::chrono::milliseconds(10);
 };
