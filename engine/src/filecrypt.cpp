@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -155,8 +156,9 @@ public:
         dir_ = dir.empty() ? "." : dir;
         // Keep the name within the usual 255-byte limit whatever the output name's length.
         const std::string stem = dir + "." + base.substr(0, 200) + ".";
-        std::random_device seed;
-        std::mt19937_64 rng((uint64_t{seed()} << 32) ^ seed() ^ static_cast<uint64_t>(::getpid()));
+        // The name need not be secret: O_EXCL makes each try safe, and a taken name just means another try.
+        std::mt19937_64 rng(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                            (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(this));
         for (int attempt = 0; attempt < 64; ++attempt) {
             char suffix[24];
             std::snprintf(suffix, sizeof suffix, "%012llx.tmp",
@@ -311,6 +313,11 @@ bool CryptFile(const std::string& inputPath, const std::string& outputPath, std:
         reverseXor(buffer.get(), len, key);
         if (!writeFully(output.fd(), buffer.get(), len))
             return endRun(false);
+#ifdef __linux__
+        // Start writing this block to the disk now, so that the flush at the end has little left to wait for
+        // while the window cannot yield.
+        ::sync_file_range(output.fd(), static_cast<off_t>(done), static_cast<off_t>(len), SYNC_FILE_RANGE_WRITE);
+#endif
         done += len;
         if (done == total)
             break;
