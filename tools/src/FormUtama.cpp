@@ -226,8 +226,9 @@ void FormUtama::yieldTurn() {
     if (sinceYield_.isValid() && sinceYield_.nsecsElapsed() < kYieldSliceNs) {
         return;
     }
-    toolkit::yieldEvents();
     sinceYield_.start();
+    // Nothing of this window is touched after the yield: it may have gone in there.
+    toolkit::yieldEvents();
 }
 
 void FormUtama::endRun() {

@@ -169,7 +169,7 @@ QStringList editorKeys(const QString& item) {
         for (const QChar c : item) {
             keys << literalKey(c);
         }
-    } else {
+    } else if (!item.isEmpty()) {
         QString whole;
         whole.reserve(item.size());
         for (const QChar c : item) {
