@@ -75,6 +75,11 @@ FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* 
     setWindowTitle(QStringLiteral("Kavrino 1.0"));
     setBorderless(true);
     setInnerSize(650, 453);
+    // The design places fit an 11-pixel caption font; the usual sans faces are wider, so narrow them to fit.
+    QFont captions = font();
+    captions.setPixelSize(11);
+    captions.setStretch(80);
+    setFont(captions);
 
     Frame1 = new QGroupBox(QStringLiteral("Action "), this);
     placeTwips(Frame1, QStringLiteral("Frame1"), 8445, 2250, 1200, 870);
@@ -121,7 +126,7 @@ FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* 
 
     cmdGenerate = new QPushButton(kGenerate, this);
     placeTwips(cmdGenerate, QStringLiteral("cmdGenerate"), 7200, 4095, 1020, 375);
-    QFont bold(QStringLiteral("MS Sans Serif"));
+    QFont bold = captions;
     bold.setBold(true);
     cmdGenerate->setFont(bold);
     cmdGenerate->setEnabled(false);
