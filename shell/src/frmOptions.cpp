@@ -133,7 +133,7 @@ void frmOptions::optSkin_Click(int index) {
     if (index >= 0 && index <= 2) {
         actions_.applySkin(index);
     }
-    for (int tool = 0; tool < kToolCount; ++tool) {
+    for (int tool = 0; tool < ToolCount; ++tool) {
         actions_.refreshTool(tool);
     }
 }

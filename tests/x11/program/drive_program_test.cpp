@@ -57,9 +57,15 @@ private:
     XImage* image_ = nullptr;
 };
 
+// Windows come and go while the test looks at them: an error about one that just went is no failure.
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 class ProgramSession : public ::testing::Test {
 protected:
     void SetUp() override {
+        XSetErrorHandler(ignoreXErrors);
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr) << "no X display";
         xdo_ = xdo_new_with_opened_display(display_, nullptr, 0);
