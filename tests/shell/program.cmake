@@ -4,6 +4,7 @@ add_executable(kavrino_shell_program_tests
     program/chrome_test.cpp
     program/options_test.cpp
     program/program_test.cpp
+    program/windows_test.cpp
 )
 target_link_libraries(kavrino_shell_program_tests PRIVATE kavrino_shell kavrino_toolkit_testing kavrino_qtest_main)
 kavrino_warnings(kavrino_shell_program_tests)
