@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
+
 namespace kavrino::tools {
 
 namespace {
@@ -218,12 +220,23 @@ QString FormUtama::drawPassword(const QString& chars) {
         return StreamPassword(chars, wholeLength(toolkit::leadingValue(txtLength->text())), services_.random, yield);
     }
     // Read before every character: a length typed during the run applies at once.
-    const auto length = [this, alive] { return alive ? toolkit::leadingValue(txtLength->text()) : 0.0; };
+    const auto length = [this, alive, read = std::optional<QString>(), value = 0.0]() mutable {
+        if (!alive) {
+            return 0.0;
+        }
+        // The text is compared every time; it is parsed only when it changed.
+        if (QString now = txtLength->text(); !read || now != *read) {
+            value = toolkit::leadingValue(now);
+            read = std::move(now);
+        }
+        return value;
+    };
     return BruteForcePassword(chars, length, services_.random, yield);
 }
 
 void FormUtama::yieldTurn() {
-    if (sinceYield_.isValid() && sinceYield_.nsecsElapsed() < kYieldSliceNs) {
+    // The clock itself is read only every few calls.
+    if (sinceYield_.isValid() && (++yieldCalls_ % 8 != 0 || sinceYield_.nsecsElapsed() < kYieldSliceNs)) {
         return;
     }
     sinceYield_.start();
