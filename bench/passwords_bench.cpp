@@ -4,44 +4,18 @@
 #include <kavrino/tools/FormUtama.h>
 #include <kavrino/tools/Links.h>
 
+#include <kavrino/toolkit/system.h>
 #include <kavrino/toolkit/testing/doubles.h>
 
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 
-#include <sys/random.h>
-
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-// The kernel's generator, read 512 bytes at a time.
-class KernelRandom : public kavrino::toolkit::RandomSource {
-public:
-    double next() override {
-        if (used_ == kWords) {
-            std::size_t filled = 0;
-            auto* bytes = reinterpret_cast<unsigned char*>(pool_);
-            while (filled < sizeof pool_) {
-                const ssize_t got = getrandom(bytes + filled, sizeof pool_ - filled, 0);
-                if (got > 0) {
-                    filled += static_cast<std::size_t>(got);
-                }
-            }
-            used_ = 0;
-        }
-        return static_cast<double>(pool_[used_++] >> 11) * 0x1.0p-53;
-    }
-
-private:
-    static constexpr std::size_t kWords = 64;
-    std::uint64_t pool_[kWords] = {};
-    std::size_t used_ = kWords;
-};
 
 class NoNavigator : public kavrino::tools::Navigator {
 public:
@@ -60,7 +34,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     kavrino::toolkit::testing::FakeServices others; // nothing but the random source is used by a run
-    KernelRandom random;
+    kavrino::toolkit::SystemRandom random;
     const kavrino::toolkit::Services services{others.dialogs,  others.clock,  random,
                                               others.settings, others.editor, others.desktop};
     NoNavigator navigator;
