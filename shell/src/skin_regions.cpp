@@ -1,9 +1,7 @@
 #include <kavrino/shell/skin_regions.h>
 
 #include <kavrino/toolkit/convert.h>
-
-#include <QGuiApplication>
-#include <QScreen>
+#include <kavrino/toolkit/screen.h>
 
 #include <limits>
 #include <vector>
@@ -11,12 +9,7 @@
 namespace kavrino::shell {
 
 TwipsPerPixel screenTwipsPerPixel() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr || screen->logicalDotsPerInchX() <= 0 || screen->logicalDotsPerInchY() <= 0) {
-        return {};
-    }
-    return {static_cast<float>(1440.0 / screen->logicalDotsPerInchX()),
-            static_cast<float>(1440.0 / screen->logicalDotsPerInchY())};
+    return {static_cast<float>(toolkit::twipsPerPixelX()), static_cast<float>(toolkit::twipsPerPixelY())};
 }
 
 std::int32_t designToPixels(std::int16_t value, float scale, float twipsPerPixel, float offset) {

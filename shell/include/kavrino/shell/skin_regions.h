@@ -14,7 +14,7 @@ struct TwipsPerPixel {
     float y = 15.0f;
 };
 
-// The primary screen's twips per pixel across and down (1440 / logical dots per inch); 15 without a screen.
+// The primary screen's twips per pixel across and down, as the toolkit gives them.
 TwipsPerPixel screenTwipsPerPixel();
 
 // A design coordinate in pixels of a screen with the given twips per pixel: v * scale * 15 / twips + offset,
