@@ -25,11 +25,6 @@
 
 extern char** environ;
 
-namespace kavrino::engine {
-// Stand-in until the numbers module lands on this branch; the real definition wins once it is linked.
-__attribute__((weak)) int32_t KeyToNumber(std::string_view key) { return static_cast<int32_t>(key.size()); }
-} // namespace kavrino::engine
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
