@@ -4,6 +4,4 @@ target_link_libraries(kavrino_x11_program_tests PRIVATE GTest::gtest_main xdo X1
 target_compile_definitions(kavrino_x11_program_tests PRIVATE KAVRINO_PROGRAM="$<TARGET_FILE:kavrino>")
 add_dependencies(kavrino_x11_program_tests kavrino)
 kavrino_warnings(kavrino_x11_program_tests)
-gtest_discover_tests(kavrino_x11_program_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES RESOURCE_LOCK xdisplay ENVIRONMENT "QT_QPA_PLATFORM=xcb"
-               ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0")
+kavrino_discover_x11_tests(kavrino_x11_program_tests)
