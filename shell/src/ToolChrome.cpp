@@ -1,5 +1,6 @@
 #include <kavrino/shell/ToolChrome.h>
 
+#include <QEvent>
 #include <QPixmap>
 
 namespace kavrino::shell {
@@ -60,12 +61,23 @@ ToolChrome::ToolChrome(toolkit::Form& window, int toolIndex, ChromeActions& acti
         connect(box, &toolkit::PictureBox::mouseUp, this, &ToolChrome::pctClose_MouseUp);
     }
     connect(&window, &toolkit::Form::backgroundMouseMove, this, &ToolChrome::Form_MouseMove);
+    window.installEventFilter(this);
 
     Form_MouseMove();
 }
 
 ToolChrome* ToolChrome::of(const QWidget& window) {
     return window.findChild<ToolChrome*>(QStringLiteral("ToolChrome"), Qt::FindDirectChildrenOnly);
+}
+
+bool ToolChrome::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Close) {
+        // Closed any other way, the hidden process would run on with no window to end it from.
+        event->ignore();
+        actions_.closeTool(toolIndex_);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ToolChrome::Form_MouseMove() {

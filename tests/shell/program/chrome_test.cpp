@@ -187,6 +187,11 @@ TEST_P(ChromeTest, TitleBarButtonsWorkWithAnyMouseButton) {
     EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
 }
 
+TEST_P(ChromeTest, AWindowClosedFromOutsideGoesTheWayOfTheCloseButton) {
+    window->close();
+    EXPECT_EQ(actions.closed, std::vector<int>{GetParam()});
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryTool, ChromeTest, ::testing::Values(0, 1, 2, 3));
 
 } // namespace

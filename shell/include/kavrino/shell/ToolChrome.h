@@ -53,6 +53,10 @@ public:
     // The window that carries this chrome, or nullptr.
     static ToolChrome* of(const QWidget& window);
 
+protected:
+    // A close from outside (the taskbar, a window manager) goes the way of the close button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     toolkit::Form& window_;
     int toolIndex_;
