@@ -1,1 +1,1 @@
-# Benchmarks of this area.
+# Tool benchmarks.

@@ -1,1 +1,4 @@
-target_sources(kavrino_toolkit_testing PRIVATE)
+target_sources(kavrino_toolkit_testing PRIVATE
+    include/kavrino/toolkit/testing/doubles.h
+    src/doubles.cpp
+)

@@ -1,0 +1,1 @@
+# X11 tests of this area.

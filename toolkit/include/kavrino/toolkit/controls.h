@@ -1,0 +1,188 @@
+// Controls with the events the windows rely on, over Qt widgets. Buttons, labels, frames and list boxes are
+// plain QPushButton, QLabel, QGroupBox and QListWidget.
+#pragma once
+
+#include <QCheckBox>
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+class QButtonGroup;
+
+namespace kavrino::toolkit {
+
+// Gives a control its name, its place and size in pixels.
+void place(QWidget* control, const QString& name, int left, int top, int width, int height);
+
+// A one-line text box. change() follows every change of the text, the program's own included. keyPress()
+// sees each typed character (Backspace 8, Enter 13, others their Windows-1252 code; not shortcuts or
+// cursor keys) before the box does; a handler that sets the code to 0 swallows the key.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+signals:
+    void change();
+    void gotFocus();
+    void keyPress(int& keyAscii);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// A multi-line text box with a vertical scroll bar. Its text carries line breaks as CR LF.
+class MultiLineTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MultiLineTextBox(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+
+signals:
+    void change();
+    void gotFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// An indexed array of option buttons, one group: selecting one clears the others. A user's click on an
+// option that was not selected raises click(index); setValue(index, true) selects it and always raises it.
+class OptionArray : public QObject {
+    Q_OBJECT
+public:
+    explicit OptionArray(QObject* parent = nullptr);
+
+    // Adds the next member (index size()), named "name(index)".
+    QRadioButton* add(QWidget* parent, const QString& name, const QString& caption);
+    QRadioButton* operator[](int index) const { return buttons_.at(index); }
+    int size() const { return static_cast<int>(buttons_.size()); }
+    bool value(int index) const;
+    void setValue(int index, bool value);
+    // The selected index, -1 when none.
+    int selected() const;
+
+signals:
+    void click(int index);
+
+private:
+    std::vector<QRadioButton*> buttons_;
+    QButtonGroup* group_;
+    bool settingValue_ = false;
+};
+
+// An indexed array of check boxes; click(index) follows a user's toggle and setValue().
+class CheckArray : public QObject {
+    Q_OBJECT
+public:
+    explicit CheckArray(QObject* parent = nullptr);
+
+    QCheckBox* add(QWidget* parent, const QString& name, const QString& caption);
+    QCheckBox* operator[](int index) const { return boxes_.at(index); }
+    int size() const { return static_cast<int>(boxes_.size()); }
+    bool value(int index) const;
+    void setValue(int index, bool value);
+
+signals:
+    void click(int index);
+
+private:
+    std::vector<QCheckBox*> boxes_;
+};
+
+// A picture box without a border that shows one image and reports the pointer. The release of a button goes
+// to the picture box that got the press, even when the press handler hid it.
+class PictureBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr, int index = 0);
+    int index() const { return index_; }
+
+signals:
+    void mouseMove(int index);
+    void mouseDown(int index, Qt::MouseButton button);
+    void mouseUp(int index, Qt::MouseButton button);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int index_;
+};
+
+// A timer with an interval and an enabled flag; it ticks whether its window is shown or hidden. Enabling it
+// starts a fresh interval.
+class Timer : public QObject {
+    Q_OBJECT
+public:
+    explicit Timer(QObject* parent = nullptr, int intervalMs = 0, bool enabled = false);
+
+    int interval() const { return timer_.interval(); }
+    void setInterval(int ms);
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
+signals:
+    void tick();
+
+private:
+    QTimer timer_;
+    bool enabled_ = false;
+};
+
+// A rectangle or circle, outlined and/or filled; it never takes the pointer.
+class Shape : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Rectangle, Circle };
+    explicit Shape(QWidget* parent = nullptr, Kind kind = Kind::Rectangle);
+
+    void setKind(Kind kind);
+    void setBorder(const QColor& color, int width); // width 0: no outline
+    void setFill(const QColor& color);              // invalid colour: not filled
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind kind_;
+    QColor borderColor_ = Qt::black;
+    int borderWidth_ = 1;
+    QColor fill_;
+};
+
+// A straight line between two points in its parent's pixels.
+class Line : public QWidget {
+    Q_OBJECT
+public:
+    explicit Line(QWidget* parent = nullptr);
+
+    void setPoints(double x1, double y1, double x2, double y2);
+    double x1() const { return x1_; }
+    double y1() const { return y1_; }
+    double x2() const { return x2_; }
+    double y2() const { return y2_; }
+    void setX2(double x2) { setPoints(x1_, y1_, x2, y2_); }
+    void setColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    QColor color_ = Qt::black;
+};
+
+} // namespace kavrino::toolkit

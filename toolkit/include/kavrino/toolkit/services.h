@@ -1,0 +1,91 @@
+// The services a window may call that reach beyond the window: modal boxes, the clock, random numbers,
+// the settings store, another process, the desktop. Windows get them through their constructor; tests hand
+// in the scripted doubles of kavrino/toolkit/testing.
+#pragma once
+
+#include <QDateTime>
+#include <QPixmap>
+#include <QString>
+
+class QWidget;
+
+namespace kavrino::toolkit {
+
+enum class Buttons { Ok, YesNo };
+enum class Icon { None, Information, Critical, Question };
+enum class Answer { Ok, Yes, No };
+
+// The program's title: the default title of message boxes and the settings store's application name.
+inline const QString& appTitle() {
+    static const QString title = QStringLiteral("Kavrino");
+    return title;
+}
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // An empty title shows appTitle().
+    virtual Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title = QString()) = 0;
+    // "" on Cancel.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = QString()) = 0;
+    // The folder picker; "" on Cancel.
+    virtual QString pickFolder(QWidget* owner, const QString& title) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() = 0;
+};
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A value in [0, 1).
+    virtual double next() = 0;
+};
+
+// Per-user texts by section and key under appTitle(), read with a default.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual QString read(const QString& section, const QString& key, const QString& defaultValue) = 0;
+    virtual void write(const QString& section, const QString& key, const QString& value) = 0;
+};
+
+// The hand-off to the user's text editor.
+class Editor {
+public:
+    virtual ~Editor() = default;
+    // Starts the editor with a normal, focused window; returns its task id, 0 when it could not start.
+    virtual qint64 start() = 0;
+    // Brings the task's window forward with the input focus; false when no window appeared.
+    virtual bool activate(qint64 taskId) = 0;
+    // Types keystrokes in the key notation ("{+}", "{Enter}", "+{End}", plain characters) into the window
+    // that has the focus, without waiting for them to be processed.
+    virtual void sendKeys(const QString& keys) = 0;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual void beep() = 0;
+    virtual void clearClipboard() = 0;
+    // Opens a folder in the desktop's file manager; the outcome is not reported.
+    virtual void openFolder(const QString& path) = 0;
+    // A one-to-one picture of the whole screen as it is now.
+    virtual QPixmap grabScreen() = 0;
+    // Ends the process at once.
+    virtual void quit() = 0;
+};
+
+struct Services {
+    Dialogs& dialogs;
+    Clock& clock;
+    RandomSource& random;
+    SettingsStore& settings;
+    Editor& editor;
+    Desktop& desktop;
+};
+
+} // namespace kavrino::toolkit

@@ -1,0 +1,272 @@
+#include <kavrino/toolkit/controls.h>
+#include <kavrino/toolkit/convert.h>
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kavrino::toolkit {
+
+void place(QWidget* control, const QString& name, int left, int top, int width, int height) {
+    control->setObjectName(name);
+    control->setGeometry(left, top, width, height);
+}
+
+// ---- TextBox
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &TextBox::change);
+}
+
+namespace {
+
+// The character code a key press types, or -1 when it types none (shortcuts, cursor keys).
+int typedCode(const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return -1;
+    }
+    switch (event->key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: break;
+    }
+    const QString text = event->text();
+    if (text.size() != 1 || text[0].unicode() < 32) {
+        return -1;
+    }
+    return static_cast<unsigned char>(toAnsi(text).front());
+}
+
+} // namespace
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    const int code = typedCode(event);
+    if (code >= 0) {
+        int keyAscii = code;
+        emit keyPress(keyAscii);
+        if (keyAscii == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit gotFocus();
+}
+
+// ---- MultiLineTextBox
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::change);
+}
+
+QString MultiLineTextBox::text() const {
+    QString plain = toPlainText();
+    plain.replace(QChar::ParagraphSeparator, u'\n');
+    plain.replace(QChar::LineSeparator, u'\n');
+    plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return plain;
+}
+
+void MultiLineTextBox::setText(const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(u'\r', u'\n');
+    setPlainText(plain);
+}
+
+void MultiLineTextBox::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    emit gotFocus();
+}
+
+// ---- OptionArray
+
+OptionArray::OptionArray(QObject* parent) : QObject(parent), group_(new QButtonGroup(this)) {
+    group_->setExclusive(true);
+}
+
+QRadioButton* OptionArray::add(QWidget* parent, const QString& name, const QString& caption) {
+    const int index = size();
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
+    group_->addButton(button, index);
+    buttons_.push_back(button);
+    // A press on the option already selected changes nothing, so it raises nothing.
+    connect(button, &QRadioButton::toggled, this, [this, index](bool checked) {
+        if (checked && !settingValue_) {
+            emit click(index);
+        }
+    });
+    return button;
+}
+
+bool OptionArray::value(int index) const { return buttons_.at(index)->isChecked(); }
+
+void OptionArray::setValue(int index, bool value) {
+    QRadioButton* button = buttons_.at(index);
+    if (!value) {
+        group_->setExclusive(false);
+        button->setChecked(false);
+        group_->setExclusive(true);
+        return;
+    }
+    settingValue_ = true;
+    button->setChecked(true);
+    settingValue_ = false;
+    emit click(index);
+}
+
+int OptionArray::selected() const { return group_->checkedId(); }
+
+// ---- CheckArray
+
+CheckArray::CheckArray(QObject* parent) : QObject(parent) {}
+
+QCheckBox* CheckArray::add(QWidget* parent, const QString& name, const QString& caption) {
+    const int index = size();
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
+    boxes_.push_back(box);
+    connect(box, &QCheckBox::clicked, this, [this, index] { emit click(index); });
+    return box;
+}
+
+bool CheckArray::value(int index) const { return boxes_.at(index)->isChecked(); }
+
+void CheckArray::setValue(int index, bool value) {
+    QCheckBox* box = boxes_.at(index);
+    if (box->isChecked() == value) {
+        return;
+    }
+    box->setChecked(value);
+    emit click(index);
+}
+
+// ---- PictureBox
+
+PictureBox::PictureBox(QWidget* parent, int index) : QLabel(parent), index_(index) {
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMove(index_);
+    event->accept();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    // Keep the release for this control even if the press handler hides it.
+    grabMouse();
+    emit mouseDown(index_, event->button());
+    event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    releaseMouse();
+    emit mouseUp(index_, event->button());
+    event->accept();
+}
+
+// ---- Timer
+
+Timer::Timer(QObject* parent, int intervalMs, bool enabled) : QObject(parent) {
+    timer_.setInterval(intervalMs);
+    connect(&timer_, &QTimer::timeout, this, &Timer::tick);
+    setEnabled(enabled);
+}
+
+void Timer::setInterval(int ms) {
+    timer_.setInterval(ms);
+    if (enabled_) {
+        timer_.start();
+    }
+}
+
+void Timer::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (enabled && timer_.interval() > 0) {
+        timer_.start();
+    } else {
+        timer_.stop();
+    }
+}
+
+// ---- Shape
+
+Shape::Shape(QWidget* parent, Kind kind) : QWidget(parent), kind_(kind) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Shape::setKind(Kind kind) {
+    kind_ = kind;
+    update();
+}
+
+void Shape::setBorder(const QColor& color, int width) {
+    borderColor_ = color;
+    borderWidth_ = width;
+    update();
+}
+
+void Shape::setFill(const QColor& color) {
+    fill_ = color;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, kind_ == Kind::Circle);
+    painter.setPen(borderWidth_ > 0 ? QPen(borderColor_, borderWidth_) : QPen(Qt::NoPen));
+    painter.setBrush(fill_.isValid() ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    const int inset = borderWidth_ / 2;
+    const QRect box = rect().adjusted(inset, inset, -inset - (borderWidth_ > 0 ? 1 : 0), -inset - (borderWidth_ > 0 ? 1 : 0));
+    if (kind_ == Kind::Circle) {
+        painter.drawEllipse(box);
+    } else {
+        painter.drawRect(box);
+    }
+}
+
+// ---- Line
+
+Line::Line(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Line::setPoints(double x1, double y1, double x2, double y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    const int left = static_cast<int>(std::floor(std::min(x1, x2)));
+    const int top = static_cast<int>(std::floor(std::min(y1, y2)));
+    const int right = static_cast<int>(std::ceil(std::max(x1, x2)));
+    const int bottom = static_cast<int>(std::ceil(std::max(y1, y2)));
+    setGeometry(left, top, right - left + 1, bottom - top + 1);
+    update();
+}
+
+void Line::setColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
+void Line::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(color_, 1));
+    const QPointF origin = pos();
+    painter.drawLine(QPointF(x1_, y1_) - origin, QPointF(x2_, y2_) - origin);
+}
+
+} // namespace kavrino::toolkit

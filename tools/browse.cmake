@@ -1,0 +1,1 @@
+# Sources of this window, added to kavrino_tools.
