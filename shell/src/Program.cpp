@@ -25,7 +25,7 @@ Program::Program(toolkit::Services services)
       saveAs_([this] { return make(windows_.saveAs); }), openFile_([this] { return make(windows_.openFile); }),
       startSplash_([this] { return make(windows_.startSplash); }),
       exitSplash_([this] { return make(windows_.exitSplash); }) {
-    for (int k = 0; k < kToolCount; ++k) {
+    for (int k = 0; k < ToolCount; ++k) {
         tools_[k] = std::make_unique<toolkit::FormInstance<toolkit::Form>>([this, k] { return loadTool(k); });
     }
 }
@@ -47,6 +47,9 @@ std::unique_ptr<toolkit::Form> Program::loadTool(int toolIndex) {
     window->setWindowRole(className.section(QStringLiteral("::"), -1));
     new ToolChrome(*window, toolIndex, *this);
     new Banner(*window, toolIndex);
+    if (windows_.loaded[toolIndex]) {
+        windows_.loaded[toolIndex](*window);
+    }
     return window;
 }
 
@@ -128,6 +131,10 @@ void Program::showOptions() {
 void Program::applySkin(int skin) {
     if (windows_.applySkin) {
         windows_.applySkin(skin);
+        return;
+    }
+    if (const std::optional<Skin> chosen = skinFromNumber(QString::number(skin))) {
+        ApplySkin(*chosen, *this, regions_);
     }
 }
 

@@ -20,7 +20,7 @@ toolkit::PictureBox* makePicture(toolkit::Form& window, const QString& name, int
 ToolChrome::ToolChrome(toolkit::Form& window, int toolIndex, ChromeActions& actions)
     : QObject(&window), window_(window), toolIndex_(toolIndex), actions_(actions) {
     setObjectName(QStringLiteral("ToolChrome"));
-    for (int t = 0; t < kToolCount; ++t) {
+    for (int t = 0; t < ToolCount; ++t) {
         const int left = 234 + 102 * t;
         Picture1[t] = makePicture(window, QStringLiteral("Picture1"), t, QRect(left, 96, 100, 25),
                                   QStringLiteral(":/chrome/tab%1_high.png").arg(t));
