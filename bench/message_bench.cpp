@@ -1,10 +1,11 @@
-// Standard format speed: encrypting 16 MiB and writing it as Standard text, and the way back, each against
-// Base64Encode alone on the same 16 MiB, measured side by side in one run. Exits 1 when a ratio exceeds 4.
+// Standard text speed: encrypting 16 MiB and writing it as Standard text, and the way back, each against
+// Base64Encode alone on the same 16 MiB, measured side by side in one run. Exits 1 when a ratio of the one-pass
+// functions exceeds 4; the step-by-step composition is printed beside them.
 #include <kavrino/engine.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -13,14 +14,26 @@ using namespace kavrino::engine;
 namespace {
 
 constexpr std::size_t TextSize = 16U << 20;
-constexpr int Rounds = 7;
+constexpr int Rounds = 9;
 constexpr double Limit = 4.0;
 
-template <typename F> double seconds(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Thread CPU time: other processes on a shared machine do not count, page faults do.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+struct Timing {
+    const char* name;
+    double best = 1e9;
+
+    template <typename F> void run(F&& f) {
+        const double start = cpuSeconds();
+        f();
+        best = std::min(best, cpuSeconds() - start);
+    }
+};
 
 } // namespace
 
@@ -33,36 +46,40 @@ int main() {
     const std::string key = "Secret-Key 123!";
     const std::string groupKey = "Group-key-20-chars!!";
 
-    std::string standard = Base64Encode(HexToBytes(EncryptMessage(text, key, 0, groupKey)));
+    std::string standard = EncryptToStandard(text, key, groupKey);
     std::string back;
     std::size_t sink = 0;
-    double base64 = 1e9;
-    double encrypt = 1e9;
-    double decrypt = 1e9;
-    // Interleaved rounds, best of each: the three see the same machine load.
+    bool same = true;
+    Timing base64{"Base64Encode alone"};
+    Timing encrypt{"EncryptToStandard"};
+    Timing decrypt{"DecryptFromStandard"};
+    Timing encryptSteps{"Base64Encode(HexToBytes(EncryptMessage))"};
+    Timing decryptSteps{"DecryptMessage(BytesToHex(Base64Decode))"};
+    // Interleaved rounds, best of each: all of them see the same machine.
     for (int round = 0; round < Rounds; ++round) {
-        base64 = std::min(base64, seconds([&] { sink += Base64Encode(text).size(); }));
-        encrypt = std::min(
-            encrypt, seconds([&] { standard = Base64Encode(HexToBytes(EncryptMessage(text, key, 0, groupKey))); }));
-        decrypt = std::min(
-            decrypt, seconds([&] { back = DecryptMessage(BytesToHex(Base64Decode(standard)), key, 0, groupKey); }));
+        base64.run([&] { sink += Base64Encode(text).size(); });
+        encrypt.run([&] { standard = EncryptToStandard(text, key, groupKey); });
+        decrypt.run([&] { back = DecryptFromStandard(standard, key, groupKey); });
+        same = same && back == text;
+        encryptSteps.run([&] { standard = Base64Encode(HexToBytes(EncryptMessage(text, key, 0, groupKey))); });
+        decryptSteps.run([&] { back = DecryptMessage(BytesToHex(Base64Decode(standard)), key, 0, groupKey); });
+        same = same && back == text;
     }
-    if (back != text) {
+    if (!same) {
         std::fprintf(stderr, "the way back gave other text\n");
         return 2;
     }
 
-    const double mib = static_cast<double>(TextSize) / (1U << 20);
-    std::printf("16 MiB text, best of %d rounds (%zu)\n", Rounds, sink % 2);
+    std::printf("16 MiB text, CPU time, best of %d rounds (%zu)\n", Rounds, sink % 2);
 #ifndef NDEBUG
-    std::printf("note: built without optimisation; the ratios only mean something in a Release build\n");
+    std::printf("note: an unoptimised build; the ratios only mean something in a Release build\n");
 #endif
-    std::printf("  Base64Encode alone              %8.1f ms  %7.1f MiB/s\n", base64 * 1e3, mib / base64);
-    std::printf("  encrypt + Standard text         %8.1f ms  %7.1f MiB/s  ratio %.2f (limit %.0f)\n", encrypt * 1e3,
-                mib / encrypt, encrypt / base64, Limit);
-    std::printf("  Standard text + decrypt         %8.1f ms  %7.1f MiB/s  ratio %.2f (limit %.0f)\n", decrypt * 1e3,
-                mib / decrypt, decrypt / base64, Limit);
-    const bool within = encrypt / base64 <= Limit && decrypt / base64 <= Limit;
-    std::printf("%s\n", within ? "within the limit" : "OVER THE LIMIT");
+    const double mib = static_cast<double>(TextSize) / (1U << 20);
+    for (const Timing* t : {&base64, &encrypt, &decrypt, &encryptSteps, &decryptSteps}) {
+        std::printf("  %-42s %7.1f ms %7.1f MiB/s  ratio %.2f\n", t->name, t->best * 1e3, mib / t->best,
+                    t->best / base64.best);
+    }
+    const bool within = encrypt.best / base64.best <= Limit && decrypt.best / base64.best <= Limit;
+    std::printf("one-pass ratios %s the limit of %.0f\n", within ? "within" : "OVER", Limit);
     return within ? 0 : 1;
 }

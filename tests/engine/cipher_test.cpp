@@ -108,6 +108,8 @@ TEST(Cipher, RoundTripsEveryByteAndLength) {
                 ASSERT_EQ(DecryptMessage(letters, key, 1, groupKey), text) << "key " << key << " group " << groupKey;
                 const std::string standard = Base64Encode(HexToBytes(cipher));
                 ASSERT_EQ(DecryptMessage(BytesToHex(Base64Decode(standard)), key, 0, groupKey), text);
+                ASSERT_EQ(EncryptToStandard(text, key, groupKey), standard);
+                ASSERT_EQ(DecryptFromStandard(standard, key, groupKey), text);
             }
         }
     }
@@ -169,6 +171,19 @@ TEST(Cipher, EveryBlockReadsAsHexToDecWould) {
             }
             ASSERT_EQ(DecryptMessage(block, IdentityKey, 0, "0"), expected) << "code " << code << " at " << at;
         }
+    }
+}
+
+TEST(Cipher, StandardInOnePassReadsAnyTextAsTheStepsWould) {
+    std::mt19937 random(5);
+    const std::string alphabet = "AZaz09+/=== \r\n*\x80\xFF";
+    for (int i = 0; i < 2000; ++i) {
+        std::string text(random() % 40, '\0');
+        for (auto& c : text) {
+            c = i % 2 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
+        }
+        EXPECT_EQ(DecryptFromStandard(text, "k", "g"), DecryptMessage(BytesToHex(Base64Decode(text)), "k", 0, "g"))
+            << text;
     }
 }
 
