@@ -148,6 +148,14 @@ void Program::showSaveAs() {
     }
 }
 
+void Program::unloadSaveAs() {
+    saveAs_.unload();
+}
+
+void Program::unloadOpenFile() {
+    openFile_.unload();
+}
+
 void Program::showOpenFile() {
     if (windows_.openFile) {
         showModeless(openFile_.get());

@@ -5,6 +5,8 @@
 #include <kavrino/tools/FormFiles.h>
 #include <kavrino/tools/FormMessage.h>
 #include <kavrino/tools/FormUtama.h>
+#include <kavrino/tools/frmBrowse.h>
+#include <kavrino/tools/frmBrowse2.h>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -72,7 +74,6 @@ void ToolPeers::setCryptoFileInput(const QString& path) {
 }
 
 Program::Windows programWindows(Program& program, ToolPeers& peers, const toolkit::Services& services) {
-    (void)peers; // the file dialogs take it
     Program::Windows windows;
     windows.tools[0] = [&program, services] { return std::make_unique<tools::FormUtama>(services, program); };
     windows.tools[1] = [&program, services] { return std::make_unique<tools::FormMessage>(services, program); };
@@ -81,6 +82,14 @@ Program::Windows programWindows(Program& program, ToolPeers& peers, const toolki
     windows.loaded[0] = [](toolkit::Form& window) { setLoadColours(static_cast<tools::FormUtama&>(window)); };
     windows.loaded[2] = [](toolkit::Form& window) { setLoadColours(static_cast<tools::FormFiles&>(window)); };
     windows.loaded[3] = [](toolkit::Form& window) { setLoadColours(static_cast<tools::FormEncryption&>(window)); };
+    windows.saveAs = [&program, &peers, services] {
+        return std::make_unique<tools::frmBrowse2>(services, peers, peers.browse,
+                                                   [&program] { program.unloadSaveAs(); });
+    };
+    windows.openFile = [&program, &peers, services] {
+        return std::make_unique<tools::frmBrowse>(services, peers, peers.browse,
+                                                  [&program] { program.unloadOpenFile(); });
+    };
     windows.startSplash = [&program, services] {
         return std::make_unique<Splash>(services, program, program.regions(), program);
     };

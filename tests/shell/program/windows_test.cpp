@@ -6,6 +6,8 @@
 #include <kavrino/tools/FormFiles.h>
 #include <kavrino/tools/FormMessage.h>
 #include <kavrino/tools/FormUtama.h>
+#include <kavrino/tools/frmBrowse.h>
+#include <kavrino/tools/frmBrowse2.h>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -109,6 +111,25 @@ TEST_F(ProgramWindowsTest, TheDialogsReachTheToolsControls) {
     EXPECT_EQ(peers.messageResult(), QStringLiteral("one\r\ntwo"));
     peers.setCryptoFileInput(QStringLiteral("/tmp/some file"));
     EXPECT_EQ(tool<tools::FormFiles>(2).txtInput->text(), QStringLiteral("/tmp/some file"));
+}
+
+TEST_F(ProgramWindowsTest, TheToolsOpenOneOfEachFileDialogThatClosingUnloads) {
+    tool<tools::FormFiles>(2).Command4->click();
+    auto* openFile = qobject_cast<tools::frmBrowse*>(program.loadedOpenFile());
+    ASSERT_NE(openFile, nullptr);
+    EXPECT_TRUE(openFile->isVisible());
+    program.showOpenFile();
+    EXPECT_EQ(program.loadedOpenFile(), openFile);
+    openFile->close();
+    EXPECT_EQ(program.loadedOpenFile(), nullptr);
+
+    program.showSaveAs();
+    auto* saveAs = qobject_cast<tools::frmBrowse2*>(program.loadedSaveAs());
+    ASSERT_NE(saveAs, nullptr);
+    EXPECT_TRUE(saveAs->isVisible());
+    saveAs->close();
+    EXPECT_EQ(program.loadedSaveAs(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -80,6 +80,9 @@ public:
     // Navigator
     void showSaveAs() override;
     void showOpenFile() override;
+    // The file dialogs ask for this when they close.
+    void unloadSaveAs();
+    void unloadOpenFile();
 
 private:
     std::unique_ptr<toolkit::Form> loadTool(int toolIndex);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <kavrino/shell/Program.h>
+#include <kavrino/tools/BrowseRules.h>
 #include <kavrino/tools/Links.h>
 
 namespace kavrino::tools {
@@ -26,6 +27,9 @@ public:
     QListWidget& passwordList() override;
     QString messageResult() override;
     void setCryptoFileInput(const QString& path) override;
+
+    // What the file dialogs keep from one opening to the next.
+    tools::BrowseState browse;
 
 private:
     Program& program_;
