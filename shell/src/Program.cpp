@@ -124,6 +124,7 @@ void Program::showOptions() {
     frmOptions& options = options_.get();
     if (fresh) {
         connect(&options, &frmOptions::closed, this, [this] { options_.unload(); });
+        options.centreOnScreen();
     }
     showModeless(options);
 }
@@ -144,7 +145,7 @@ void Program::refreshTool(int toolIndex) {
 
 void Program::showSaveAs() {
     if (windows_.saveAs) {
-        showModeless(saveAs_.get());
+        showDialog(saveAs_);
     }
 }
 
@@ -158,8 +159,18 @@ void Program::unloadOpenFile() {
 
 void Program::showOpenFile() {
     if (windows_.openFile) {
-        showModeless(openFile_.get());
+        showDialog(openFile_);
     }
+}
+
+void Program::showDialog(toolkit::FormInstance<toolkit::Form>& dialog) {
+    // A dialog opens over the tool windows, wherever a window manager would have put it.
+    const bool fresh = !dialog.isLoaded();
+    toolkit::Form& window = dialog.get();
+    if (fresh) {
+        window.centreOnScreen();
+    }
+    showModeless(window);
 }
 
 } // namespace kavrino::shell

@@ -10,10 +10,13 @@
 #include <kavrino/tools/frmBrowse2.h>
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -103,6 +106,60 @@ TEST_F(ProgramWindowsTest, ASwitchDuringAPasswordRunLeavesTheRunGoing) {
     EXPECT_TRUE(program.loadedTool(2)->isVisible());
     EXPECT_EQ(utama.cmdGenerate->text(), QStringLiteral("Generate!"));
     EXPECT_FALSE(peers.passwordGeneratorVisible());
+}
+
+TEST_F(ProgramWindowsTest, ASwitchDuringAFileRunLeavesTheRunGoing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = dir.filePath(QStringLiteral("big.bin"));
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'k');
+        for (int i = 0; i < 24; ++i) {
+            ASSERT_EQ(file.write(block), block.size());
+        }
+    }
+    fakes.settings.write(QStringLiteral("CF"), QStringLiteral("ROF"), QStringLiteral("0"));
+    fakes.settings.write(QStringLiteral("CF"), QStringLiteral("AOF"), QStringLiteral("0"));
+    program.showTool(2);
+    program.toolWindow(0).hide();
+    auto& files = tool<tools::FormFiles>(2);
+    files.txtInput->setText(input);
+    fakes.dialogs.folders.push_back(dir.path());
+    files.cmdOutput->click();
+    files.txtKeyword->setText(QStringLiteral("key"));
+    const QString output = files.txtOutput->text();
+    ASSERT_FALSE(output.isEmpty());
+
+    int widthAtSwitch = -1;
+    bool runningAfterSwitch = false, grewAfterSwitch = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (files.cmdGenerate->text() != QStringLiteral("Halt") || files.ProsesBar->width() <= 1) {
+            return;
+        }
+        if (widthAtSwitch < 0) {
+            widthAtSwitch = files.ProsesBar->width();
+            ToolChrome::of(files)->Picture1_MouseDown(0);
+            ToolChrome::of(files)->Picture1_MouseUp(0);
+            runningAfterSwitch = files.Timer2->isEnabled() && files.cmdGenerate->text() == QStringLiteral("Halt");
+        } else if (files.ProsesBar->width() > widthAtSwitch) {
+            grewAfterSwitch = true;
+            watcher.stop();
+        }
+    });
+    watcher.start();
+    files.cmdGenerate->click();
+
+    EXPECT_GT(widthAtSwitch, 0);
+    EXPECT_TRUE(runningAfterSwitch);
+    EXPECT_TRUE(grewAfterSwitch) << "the hidden window went on with its file";
+    EXPECT_TRUE(files.isHidden());
+    EXPECT_TRUE(program.loadedTool(0)->isVisible());
+    EXPECT_EQ(QFileInfo(output).size(), 24 << 20) << "the run went to its end";
+    EXPECT_EQ(files.cmdGenerate->text(), QStringLiteral("Generate!"));
 }
 
 TEST_F(ProgramWindowsTest, TheDialogsReachTheToolsControls) {

@@ -87,6 +87,7 @@ public:
 private:
     std::unique_ptr<toolkit::Form> loadTool(int toolIndex);
     static void showModeless(QWidget& window);
+    static void showDialog(toolkit::FormInstance<toolkit::Form>& dialog);
 
     toolkit::Services services_;
     QtRegions regionApi_;
