@@ -1,0 +1,391 @@
+#include <kavrino/toolkit/x11editor.h>
+
+#include "editor_x11.h"
+
+#include <kavrino/toolkit/keys.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QThread>
+
+#include <QDeadlineTimer>
+
+#include <map>
+#include <vector>
+
+namespace kavrino::toolkit {
+
+namespace {
+
+// Editors with a window of their own, in the order we try them when the desktop names none.
+const char* const kCommonEditors[] = {"mousepad", "gedit", "gnome-text-editor", "kate", "kwrite",
+                                      "xed",      "pluma", "featherpad"};
+
+constexpr int kWindowWaitMs = 5000;
+constexpr int kFocusWaitMs = 2000;
+constexpr int kRestoreAfterMs = 5000;
+
+std::optional<EditorCommand> commandIfFound(const QStringList& words) {
+    if (words.isEmpty() || words.front().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString path = QStandardPaths::findExecutable(words.front());
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return EditorCommand{path, words.mid(1)};
+}
+
+// The general escapes of a desktop entry value.
+QString unescapeDesktopValue(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        switch (next.unicode()) {
+        case u's':
+            out += u' ';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        default:
+            out += u'\\';
+            out += next;
+            break; // "\\" and the quoting escapes stay for the Exec rules
+        }
+    }
+    return out;
+}
+
+struct DesktopEntry {
+    QString exec;
+    bool terminal = false;
+};
+
+std::optional<DesktopEntry> readDesktopEntry(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return std::nullopt;
+    }
+    DesktopEntry entry;
+    bool inMainGroup = false;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inMainGroup) {
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0) {
+            continue;
+        }
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == QLatin1String("Exec")) {
+            entry.exec = unescapeDesktopValue(value);
+        } else if (key == QLatin1String("Terminal")) {
+            entry.terminal = value == QLatin1String("true");
+        }
+    }
+    if (entry.exec.isEmpty()) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+std::optional<EditorCommand> desktopDefaultEditor() {
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty()) {
+        return std::nullopt;
+    }
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        query.waitForFinished(1000);
+        return std::nullopt;
+    }
+    const QStringList ids = QString::fromUtf8(query.readAllStandardOutput()).trimmed().split(u';', Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id.trimmed());
+        if (path.isEmpty()) {
+            continue;
+        }
+        const std::optional<DesktopEntry> entry = readDesktopEntry(path);
+        // An editor that runs in a terminal has no window of its own to type into.
+        if (!entry || entry->terminal) {
+            continue;
+        }
+        if (auto command = commandIfFound(desktopExecArguments(entry->exec))) {
+            return command;
+        }
+    }
+    return std::nullopt;
+}
+
+// The direct children of every process, from /proc.
+std::multimap<long, long> processChildren() {
+    std::multimap<long, long> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : entries) {
+        bool isPid = false;
+        const long pid = name.toLong(&isPid);
+        if (!isPid) {
+            continue;
+        }
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0) {
+            continue;
+        }
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() > 1) {
+            children.emplace(fields[1].toLong(), pid);
+        }
+    }
+    return children;
+}
+
+// The process and all its descendants: a launcher script's window belongs to the editor it starts.
+std::vector<long> processTree(long pid) {
+    const std::multimap<long, long> children = processChildren();
+    std::vector<long> tree{pid};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const auto [first, last] = children.equal_range(tree[i]);
+        for (auto it = first; it != last; ++it) {
+            tree.push_back(it->second);
+        }
+    }
+    return tree;
+}
+
+bool processExists(long pid) {
+    return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+}
+
+} // namespace
+
+QStringList desktopExecArguments(const QString& exec) {
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    bool fieldCodeOnly = true; // the word so far is nothing but field codes
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == u'"') {
+                quoted = false;
+            } else if (c == u'\\' && i + 1 < exec.size()) {
+                word += exec[++i];
+            } else {
+                word += c;
+            }
+            continue;
+        }
+        if (c == u' ' || c == u'\t') {
+            if (inWord && !(fieldCodeOnly && word.isEmpty())) {
+                words << word;
+            }
+            word.clear();
+            inWord = false;
+            fieldCodeOnly = true;
+            continue;
+        }
+        inWord = true;
+        if (c == u'"') {
+            quoted = true;
+            fieldCodeOnly = false;
+        } else if (c == u'%' && i + 1 < exec.size()) {
+            const QChar code = exec[++i];
+            if (code == u'%') {
+                word += u'%';
+                fieldCodeOnly = false;
+            }
+            // Every other field code stands for files, URLs, the icon or the name: we pass none.
+        } else if (c == u'\\' && i + 1 < exec.size()) {
+            word += exec[++i];
+            fieldCodeOnly = false;
+        } else {
+            word += c;
+            fieldCodeOnly = false;
+        }
+    }
+    if (inWord && !(fieldCodeOnly && word.isEmpty())) {
+        words << word;
+    }
+    return words;
+}
+
+std::optional<EditorCommand> findEditorCommand() {
+    const QString chosen = qEnvironmentVariable("KAVRINO_EDITOR").trimmed();
+    if (!chosen.isEmpty()) {
+        return commandIfFound(QProcess::splitCommand(chosen));
+    }
+    if (auto command = desktopDefaultEditor()) {
+        return command;
+    }
+    for (const char* name : kCommonEditors) {
+        if (auto command = commandIfFound({QString::fromLatin1(name)})) {
+            return command;
+        }
+    }
+    return std::nullopt;
+}
+
+X11Editor::X11Editor() {
+    restoreTimer_.setSingleShot(true);
+    restoreTimer_.setInterval(kRestoreAfterMs);
+    QObject::connect(&restoreTimer_, &QTimer::timeout, &restoreTimer_, [this] {
+        if (session_) {
+            session_->restoreKeyboard();
+        }
+    });
+}
+
+X11Editor::~X11Editor() = default;
+
+x11::KeyboardSession* X11Editor::session() {
+    if (!sessionTried_) {
+        sessionTried_ = true;
+        session_ = x11::KeyboardSession::open();
+    }
+    return session_.get();
+}
+
+qint64 X11Editor::start() {
+    afterCarriageReturn_ = false;
+    const std::optional<EditorCommand> command = findEditorCommand();
+    if (!command) {
+        return 0;
+    }
+    qint64 pid = 0;
+    if (!QProcess::startDetached(command->program, command->arguments, QString(), &pid)) {
+        return 0;
+    }
+    return pid;
+}
+
+bool X11Editor::activate(qint64 taskId) {
+    x11::KeyboardSession* keyboard = session();
+    if (keyboard == nullptr || taskId <= 0) {
+        return false;
+    }
+    const QDeadlineTimer deadline(kWindowWaitMs);
+    for (;;) {
+        const bool alive = processExists(static_cast<long>(taskId));
+        if (const unsigned long window = keyboard->findWindow(processTree(static_cast<long>(taskId)))) {
+            return keyboard->activate(window, kFocusWaitMs);
+        }
+        if (!alive || deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(100);
+    }
+}
+
+void X11Editor::sendKeys(const QString& keys) {
+    x11::KeyboardSession* keyboard = session();
+    if (keyboard == nullptr) {
+        return;
+    }
+    using Named = x11::TypedKey::Named;
+    std::vector<x11::TypedKey> typed;
+    for (const KeyStroke& stroke : parseKeys(keys)) {
+        x11::TypedKey key;
+        key.shift = stroke.shift;
+        key.control = stroke.control;
+        key.alt = stroke.alt;
+        const bool carriageReturn = stroke.special == KeyStroke::Special::None && stroke.character == u'\r';
+        const bool lineFeed = stroke.special == KeyStroke::Special::None && stroke.character == u'\n';
+        const bool skip = lineFeed && afterCarriageReturn_; // CR LF is one line break, also across calls
+        afterCarriageReturn_ = carriageReturn;
+        if (skip) {
+            continue;
+        }
+        switch (stroke.special) {
+        case KeyStroke::Special::None:
+            if (carriageReturn || lineFeed) {
+                key.named = Named::Return;
+            } else if (stroke.character == u'\t') {
+                key.named = Named::Tab;
+            } else if (stroke.character.isSurrogate()) {
+                continue;
+            } else {
+                key.character = stroke.character.unicode();
+            }
+            break;
+        case KeyStroke::Special::Enter:
+            key.named = Named::Return;
+            break;
+        case KeyStroke::Special::Tab:
+            key.named = Named::Tab;
+            break;
+        case KeyStroke::Special::Backspace:
+            key.named = Named::BackSpace;
+            break;
+        case KeyStroke::Special::Delete:
+            key.named = Named::Delete;
+            break;
+        case KeyStroke::Special::Escape:
+            key.named = Named::Escape;
+            break;
+        case KeyStroke::Special::Home:
+            key.named = Named::Home;
+            break;
+        case KeyStroke::Special::End:
+            key.named = Named::End;
+            break;
+        case KeyStroke::Special::Left:
+            key.named = Named::Left;
+            break;
+        case KeyStroke::Special::Right:
+            key.named = Named::Right;
+            break;
+        case KeyStroke::Special::Up:
+            key.named = Named::Up;
+            break;
+        case KeyStroke::Special::Down:
+            key.named = Named::Down;
+            break;
+        case KeyStroke::Special::PageUp:
+            key.named = Named::PageUp;
+            break;
+        case KeyStroke::Special::PageDown:
+            key.named = Named::PageDown;
+            break;
+        case KeyStroke::Special::Insert:
+            key.named = Named::Insert;
+            break;
+        }
+        typed.push_back(key);
+    }
+    keyboard->type(typed);
+    restoreTimer_.start();
+}
+
+} // namespace kavrino::toolkit

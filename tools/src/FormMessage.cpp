@@ -1,0 +1,271 @@
+#include <kavrino/tools/FormMessage.h>
+
+#include <kavrino/engine/cinderfall.h>
+#include <kavrino/engine/cipher.h>
+#include <kavrino/engine/numbers.h>
+#include <kavrino/engine/standard.h>
+#include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/keys.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace kavrino::tools {
+
+namespace {
+
+using toolkit::fromAnsi;
+using toolkit::toAnsi;
+
+const QString kNoRightKeyText = QStringLiteral("This message requires appropriate key to read!!");
+
+// The key box's left edge, which the key label ends at.
+constexpr int kKeyBoxLeft = 441;
+constexpr int kRowTop = 186;
+
+void whiteCaption(QWidget* control) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    control->setPalette(palette);
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width) {
+    auto* l = new QLabel(caption, parent);
+    toolkit::place(l, name, left, top, width, 20);
+    whiteCaption(l);
+    return l;
+}
+
+bool isKeyCharacter(int code) {
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || code == 8;
+}
+
+} // namespace
+
+QString messageHeader(const QString& from, const QString& to) {
+    return QStringLiteral("From := ") + from + QStringLiteral(";\r\nTo := ") + to + QStringLiteral(";\r\n\r\n");
+}
+
+QStringList editorKeystrokes(const QString& text) {
+    const auto escaped = [](QChar c) {
+        switch (c.unicode()) {
+        case u'+':
+        case u'^':
+        case u'%':
+        case u'~':
+        case u'{':
+        case u'}':
+            return QStringLiteral("{") + c + u'}';
+        default:
+            return QString(c);
+        }
+    };
+    QStringList keys;
+    if (text.contains(u'+')) {
+        for (const QChar c : text) {
+            keys << escaped(c);
+        }
+        return keys;
+    }
+    QString all;
+    all.reserve(text.size());
+    for (const QChar c : text) {
+        all += escaped(c);
+    }
+    keys << all;
+    return keys;
+}
+
+FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidget* parent)
+    : toolkit::Form(parent), services_(services), navigator_(navigator) {
+    setObjectName(QStringLiteral("FormMessage"));
+    setWindowTitle(QStringLiteral("Kavrino 1.0"));
+    setBorderless(true);
+    setInnerSize(650, 453);
+
+    Frame1 = new QGroupBox(QStringLiteral("Action "), this);
+    toolkit::place(Frame1, QStringLiteral("Frame1"), 237, 128, 180, 50);
+    whiteCaption(Frame1);
+    optJenis = new toolkit::OptionArray(this);
+    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt")),
+                   QStringLiteral("optJenis(0)"), 10, 22, 75, 20);
+    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt")),
+                   QStringLiteral("optJenis(1)"), 92, 22, 80, 20);
+
+    Frame2 = new QGroupBox(QStringLiteral("Format "), this);
+    toolkit::place(Frame2, QStringLiteral("Frame2"), 441, 128, 196, 50);
+    whiteCaption(Frame2);
+    OptType = new toolkit::OptionArray(this);
+    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Standard")),
+                   QStringLiteral("OptType(0)"), 10, 22, 85, 20);
+    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Cinderfall")),
+                   QStringLiteral("OptType(1)"), 100, 22, 90, 20);
+    for (int i = 0; i < 2; ++i) {
+        whiteCaption((*optJenis)[i]);
+        whiteCaption((*OptType)[i]);
+    }
+
+    PassLabel[1] = label(this, QStringLiteral("PassLabel(1)"), QStringLiteral("From :"), 237, kRowTop, 33);
+    txtPrivatkey = new toolkit::TextBox(this);
+    toolkit::place(txtPrivatkey, QStringLiteral("txtPrivatkey"), 270, kRowTop, 110, 21);
+    txtPrivatkey->setMaxLength(15);
+    PassLabel[3] = label(this, QStringLiteral("PassLabel(3)"), QStringLiteral("To :"), 417, kRowTop, kKeyBoxLeft - 417);
+    txtKeyword = new toolkit::TextBox(this);
+    toolkit::place(txtKeyword, QStringLiteral("txtKeyword"), kKeyBoxLeft, kRowTop, 110, 21);
+    txtKeyword->setMaxLength(15);
+
+    PassLabel[0] = label(this, QStringLiteral("PassLabel(0)"), QStringLiteral("Plaintext :"), 237, 214, 196);
+    txtPlain = new toolkit::MultiLineTextBox(this);
+    toolkit::place(txtPlain, QStringLiteral("txtPlain"), 237, 234, 196, 116);
+    PassLabel[2] = label(this, QStringLiteral("PassLabel(2)"), QStringLiteral("Output :"), 441, 214, 196);
+    txtResult = new toolkit::MultiLineTextBox(this);
+    toolkit::place(txtResult, QStringLiteral("txtResult"), 441, 234, 196, 116);
+    txtResult->setEnabled(false);
+
+    cmdEncrypt = new QPushButton(QStringLiteral("Generate!"), this);
+    toolkit::place(cmdEncrypt, QStringLiteral("cmdEncrypt"), 237, 356, 100, 25);
+    cmdSend = new QPushButton(QStringLiteral("Send to Notepad"), this);
+    toolkit::place(cmdSend, QStringLiteral("cmdSend"), 441, 356, 112, 25);
+    cmdSave = new QPushButton(QStringLiteral("Save As"), this);
+    toolkit::place(cmdSave, QStringLiteral("cmdSave"), 557, 356, 80, 25);
+    cmdEncrypt->setEnabled(false);
+    cmdSend->setEnabled(false);
+    cmdSave->setEnabled(false);
+
+    // Tab order: From, To, the input, the result, then the rest.
+    setTabOrder(txtPrivatkey, txtKeyword);
+    setTabOrder(txtKeyword, txtPlain);
+    setTabOrder(txtPlain, txtResult);
+    setTabOrder(txtResult, cmdEncrypt);
+    setTabOrder(cmdEncrypt, cmdSend);
+    setTabOrder(cmdSend, cmdSave);
+
+    optJenis->setValue(0, true);
+    OptType->setValue(0, true);
+    txtPrivatkey->setFocus();
+
+    connect(cmdEncrypt, &QPushButton::clicked, this, &FormMessage::cmdEncrypt_Click);
+    connect(optJenis, &toolkit::OptionArray::click, this, &FormMessage::optJenis_Click);
+    connect(OptType, &toolkit::OptionArray::click, this, &FormMessage::OptType_Click);
+    connect(txtKeyword, &toolkit::TextBox::keyPress, this, &FormMessage::txtKeyword_KeyPress);
+    connect(txtPlain, &toolkit::MultiLineTextBox::change, this, &FormMessage::txtPlain_Change);
+    connect(txtPlain, &toolkit::MultiLineTextBox::gotFocus, this, &FormMessage::txtPlain_GotFocus);
+    connect(cmdSave, &QPushButton::clicked, this, &FormMessage::cmdSave_Click);
+    connect(cmdSend, &QPushButton::clicked, this, &FormMessage::cmdSend_Click);
+}
+
+std::string FormMessage::groupKey() {
+    return toAnsi(services_.settings.read(QStringLiteral("CM"), QStringLiteral("PK"), QStringLiteral("0")));
+}
+
+void FormMessage::cmdEncrypt_Click() {
+    if (optJenis->value(0)) {
+        const QString from = txtPrivatkey->text();
+        const QString to = txtKeyword->text();
+        if (from.isEmpty() != to.isEmpty()) {
+            services_.dialogs.msgBox(QStringLiteral("Sorry you have to fill textbox both 'from' and 'to'.\r"
+                                                    "Or leave empty both of them."),
+                                     toolkit::Buttons::Ok, toolkit::Icon::Information, QStringLiteral("Information"));
+            return;
+        }
+        encrypt();
+    } else {
+        decrypt();
+    }
+    cmdSend->setEnabled(true);
+    cmdSave->setEnabled(true);
+    txtResult->setEnabled(true);
+}
+
+void FormMessage::encrypt() {
+    const QString from = txtPrivatkey->text();
+    const QString to = txtKeyword->text();
+    QString s = txtPlain->text();
+    if (!from.isEmpty()) {
+        s = messageHeader(from, to) + s;
+    }
+    const std::string cipher = engine::EncryptMessage(toAnsi(s), toAnsi(to), 0, groupKey());
+    if (OptType->value(0)) {
+        txtResult->setText(fromAnsi(engine::Base64Encode(engine::HexToBytes(cipher))));
+    } else {
+        txtResult->setText(fromAnsi(engine::CinderfallEncode(cipher)));
+    }
+}
+
+void FormMessage::decrypt() {
+    const std::string key = toAnsi(txtKeyword->text());
+    const std::string s = toAnsi(txtPlain->text());
+    const std::string p = OptType->value(0)
+                              ? engine::DecryptMessage(engine::BytesToHex(engine::Base64Decode(s)), key, 0, groupKey())
+                              : engine::DecryptMessage(s, key, 1, groupKey());
+    if (!key.empty() && !engine::ContainsText(p, "To := " + key + ";")) {
+        services_.dialogs.msgBox(QStringLiteral("Wrong PrivateKey/PublicKey, please check out Your Key."),
+                                 toolkit::Buttons::Ok, toolkit::Icon::Critical, QStringLiteral("Wrong Key"));
+        txtKeyword->setFocus();
+        txtResult->setText(kNoRightKeyText);
+        return;
+    }
+    txtResult->setText(fromAnsi(p));
+}
+
+void FormMessage::placeKeyLabel(int left) {
+    PassLabel[3]->setGeometry(left, kRowTop, kKeyBoxLeft - left, PassLabel[3]->height());
+}
+
+void FormMessage::optJenis_Click(int index) {
+    txtPlain->setText(QString());
+    txtResult->setText(QString());
+    if (index != 0) {
+        PassLabel[0]->setText(QStringLiteral("Ciphertext :"));
+        PassLabel[1]->hide();
+        PassLabel[3]->setText(QStringLiteral("Your Name/Key :"));
+        placeKeyLabel(356);
+        txtPrivatkey->hide();
+        txtKeyword->setFocus();
+    } else {
+        PassLabel[0]->setText(QStringLiteral("Plaintext :"));
+        PassLabel[1]->show();
+        PassLabel[3]->setText(QStringLiteral("To :"));
+        placeKeyLabel(417);
+        txtPrivatkey->show();
+        txtPrivatkey->setFocus();
+    }
+}
+
+void FormMessage::OptType_Click(int) {
+    txtPlain->setFocus();
+}
+
+void FormMessage::txtKeyword_KeyPress(int& keyAscii) {
+    if (!isKeyCharacter(keyAscii)) {
+        services_.desktop.beep();
+        keyAscii = 0;
+    }
+}
+
+void FormMessage::txtPlain_Change() {
+    cmdEncrypt->setEnabled(!txtPlain->text().isEmpty());
+}
+
+void FormMessage::txtPlain_GotFocus() {
+    toolkit::sendKeys(txtPlain, QStringLiteral("{Home}+{End}"));
+}
+
+void FormMessage::cmdSave_Click() {
+    navigator_.showSaveAs();
+}
+
+void FormMessage::cmdSend_Click() {
+    const QString text = txtResult->text();
+    const qint64 taskId = services_.editor.start();
+    if (taskId != 0 && services_.editor.activate(taskId)) {
+        for (const QString& keys : editorKeystrokes(text)) {
+            services_.editor.sendKeys(keys);
+        }
+    }
+    services_.desktop.clearClipboard();
+}
+
+} // namespace kavrino::tools
