@@ -176,9 +176,9 @@ void BrowseDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void BrowseDialog::closeEvent(QCloseEvent* event) {
-    // Closing from the title bar is a Cancel.
-    event->ignore();
+    // Closing from the title bar is a Cancel; the close itself goes ahead, so that it never holds up a quit.
     unload();
+    Form::closeEvent(event);
 }
 
 } // namespace kavrino::tools
