@@ -84,6 +84,12 @@ FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidg
     setWindowTitle(QStringLiteral("Kavrino 1.0"));
     setBorderless(true);
     setInnerSize(650, 453);
+    // The name labels end at their boxes, 33 and 85 pixels from where they start: the design places fit an
+    // 11-pixel caption font, and the usual sans faces are wider, so narrow them to fit.
+    QFont captions = font();
+    captions.setPixelSize(11);
+    captions.setStretch(85);
+    setFont(captions);
 
     Frame1 = new QGroupBox(QStringLiteral("Action "), this);
     toolkit::place(Frame1, QStringLiteral("Frame1"), 237, 128, 180, 50);
