@@ -3,4 +3,5 @@ target_sources(kavrino_engine PRIVATE
     src/cipher.cpp
     src/cinderfall.cpp
     src/standard.cpp
+    src/numbers_internal.h
 )

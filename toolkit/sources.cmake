@@ -1,11 +1,24 @@
 target_sources(kavrino_toolkit PRIVATE
     include/kavrino/toolkit/controls.h
+    include/kavrino/toolkit/convert.h
+    include/kavrino/toolkit/events.h
+    include/kavrino/toolkit/filelists.h
+    include/kavrino/toolkit/files.h
     include/kavrino/toolkit/form.h
+    include/kavrino/toolkit/keys.h
+    include/kavrino/toolkit/screen.h
     include/kavrino/toolkit/services.h
+    include/kavrino/toolkit/system.h
     src/controls.cpp
     src/convert.cpp
     src/events.cpp
+    src/filelists.cpp
     src/files.cpp
     src/form.cpp
     src/keys.cpp
+    src/screen.cpp
+    src/system_desktop.cpp
+    src/system_dialogs.cpp
+    src/system_random.cpp
+    src/system_settings.cpp
 )

@@ -1,3 +1,339 @@
 #include <kavrino/engine/filecrypt.h>
 
-namespace kavrino::engine {} // namespace kavrino::engine
+#include <kavrino/engine/numbers.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kavrino::engine {
+namespace {
+
+constexpr int kFullBar = 280;
+constexpr unsigned char kEmptyKeywordKey = 71;
+
+unsigned char keyByte(std::string_view keyword) {
+    if (keyword.empty())
+        return kEmptyKeywordKey;
+    // Keys above 255 could never form a byte; their low eight bits make every keyword usable.
+    return static_cast<unsigned char>(static_cast<uint32_t>(KeyToNumber(keyword)) & 0xFF);
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void adopt(int fd) {
+        reset();
+        fd_ = fd;
+    }
+    // Closes now; false when the close reports a failure (a late write error).
+    bool reset() {
+        if (fd_ < 0)
+            return true;
+        const int r = ::close(fd_);
+        fd_ = -1;
+        return r == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool readFully(int fd, unsigned char* buf, std::size_t len, uint64_t offset) {
+    while (len > 0) {
+        const ssize_t r = ::pread(fd, buf, len, static_cast<off_t>(offset));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false; // an error, or the file got shorter
+        buf += r;
+        len -= static_cast<std::size_t>(r);
+        offset += static_cast<uint64_t>(r);
+    }
+    return true;
+}
+
+bool writeFully(int fd, const unsigned char* buf, std::size_t len) {
+    while (len > 0) {
+        const ssize_t r = ::write(fd, buf, len);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        buf += r;
+        len -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+// Reverses buf in place and XORs every byte with the key, swapping chunks from both ends.
+void reverseXorPortable(unsigned char* buf, std::size_t len, unsigned char key) {
+    const uint64_t key8 = 0x0101010101010101ull * key;
+    std::size_t lo = 0, hi = len;
+    for (; hi - lo >= 16; lo += 8, hi -= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, buf + lo, 8);
+        std::memcpy(&b, buf + hi - 8, 8);
+        a = __builtin_bswap64(a) ^ key8;
+        b = __builtin_bswap64(b) ^ key8;
+        std::memcpy(buf + lo, &b, 8);
+        std::memcpy(buf + hi - 8, &a, 8);
+    }
+    for (; hi - lo >= 2; ++lo, --hi) {
+        const unsigned char a = buf[lo];
+        buf[lo] = buf[hi - 1] ^ key;
+        buf[hi - 1] = a ^ key;
+    }
+    if (hi > lo)
+        buf[lo] ^= key;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Reverses 32 bytes: within each 16-byte lane by a shuffle, then the two lanes swap.
+__attribute__((target("avx2"))) inline __m256i mirror32(__m256i v, __m256i keys) {
+    const __m256i mirror = _mm256_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7,
+                                           8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm256_xor_si256(_mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, mirror), 0x4E), keys);
+}
+
+__attribute__((target("avx2"))) void reverseXorWide(unsigned char* buf, std::size_t len, unsigned char key) {
+    const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+    std::size_t lo = 0, hi = len;
+    for (; hi - lo >= 64; lo += 32, hi -= 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + lo));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(buf + hi - 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + lo), mirror32(b, keys));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + hi - 32), mirror32(a, keys));
+    }
+    // The middle, under 64 bytes, is the same task on a smaller buffer.
+    reverseXorPortable(buf + lo, hi - lo, key);
+}
+
+void reverseXor(unsigned char* buf, std::size_t len, unsigned char key) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        reverseXorWide(buf, len, key);
+    else
+        reverseXorPortable(buf, len, key);
+}
+#else
+void reverseXor(unsigned char* buf, std::size_t len, unsigned char key) {
+    reverseXorPortable(buf, len, key);
+}
+#endif
+
+// The output under a hidden name beside its final place; removed unless committed.
+class TempFile {
+public:
+    explicit TempFile(const std::string& outputPath) : outputPath_(outputPath) {}
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() { discard(); }
+
+    bool create() {
+        const std::size_t slash = outputPath_.rfind('/');
+        const std::string dir = slash == std::string::npos ? std::string() : outputPath_.substr(0, slash + 1);
+        const std::string base = slash == std::string::npos ? outputPath_ : outputPath_.substr(slash + 1);
+        if (base.empty())
+            return false;
+        dir_ = dir.empty() ? "." : dir;
+        // Keep the name within the usual 255-byte limit whatever the output name's length.
+        const std::string stem = dir + "." + base.substr(0, 200) + ".";
+        // The name need not be secret: O_EXCL makes each try safe, and a taken name just means another try.
+        std::mt19937_64 rng(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                            (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(this));
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            char suffix[24];
+            std::snprintf(suffix, sizeof suffix, "%012llx.tmp",
+                          static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
+            std::string path = stem + suffix;
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                file_.adopt(fd);
+                path_ = std::move(path);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    int fd() const { return file_.get(); }
+
+    // Flushes to the disk and moves the file to its final name.
+    bool commit() {
+        if (!file_.valid() || ::fsync(file_.get()) != 0)
+            return false;
+        if (!file_.reset())
+            return false;
+        if (::rename(path_.c_str(), outputPath_.c_str()) != 0)
+            return false;
+        path_.clear();
+        syncFolder();
+        return true;
+    }
+
+    void discard() {
+        file_.reset();
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+        path_.clear();
+    }
+
+private:
+    // Makes the rename itself durable; a folder that cannot be synced changes nothing here.
+    void syncFolder() const {
+        Fd dir(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.valid())
+            ::fsync(dir.get());
+    }
+
+    std::string outputPath_;
+    std::string dir_;
+    std::string path_;
+    Fd file_;
+};
+
+// The bar and label as a byte-by-byte run shows them, written to the observer only on change.
+class Progress {
+public:
+    Progress(CryptFileObserver& observer, uint64_t total) : observer_(observer), total_(total) {}
+
+    void start() {
+        observer_.showBar(true);
+        observer_.setBarWidth(width_);
+        observer_.setPercentText(label_);
+    }
+
+    // The state after `done` bytes: the bar at floor(280 * done / n), the label at the percentage of
+    // the width one byte earlier (the first byte sees the starting width 1).
+    void show(uint64_t done) {
+        if (done == 0)
+            return;
+        const int width = widthAfter(done);
+        const int previous = done == 1 ? 1 : widthAfter(done - 1);
+        std::string label = std::to_string(previous * 100 / kFullBar) + "%";
+        if (width != width_) {
+            width_ = width;
+            observer_.setBarWidth(width);
+        }
+        if (label != label_) {
+            label_ = std::move(label);
+            observer_.setPercentText(label_);
+        }
+    }
+
+    void finish() {
+        observer_.showBar(false);
+        if (label_ != "0%") {
+            label_ = "0%";
+            observer_.setPercentText(label_);
+        }
+    }
+
+private:
+    int widthAfter(uint64_t done) const { return static_cast<int>(done * kFullBar / total_); }
+
+    CryptFileObserver& observer_;
+    uint64_t total_;
+    int width_ = 1;
+    std::string label_ = "0%";
+};
+
+} // namespace
+
+bool CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword, bool encrypt,
+               CryptFileObserver& observer) {
+    return CryptFile(inputPath, outputPath, keyword, encrypt, observer, CryptFileOptions{});
+}
+
+bool CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword,
+               [[maybe_unused]] bool encrypt, CryptFileObserver& observer, const CryptFileOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const unsigned char key = keyByte(keyword);
+
+    Fd input(::open(inputPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!input.valid())
+        return false;
+    struct stat info {};
+    if (::fstat(input.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const uint64_t total = static_cast<uint64_t>(info.st_size);
+
+    TempFile output(outputPath);
+    if (!output.create())
+        return false;
+
+    const std::size_t blockBytes = std::max<std::size_t>(1, options.blockBytes);
+    const std::size_t bufferBytes =
+        static_cast<std::size_t>(std::min<uint64_t>(blockBytes, std::max<uint64_t>(total, 1)));
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[bufferBytes]);
+
+    Progress progress(observer, total);
+    progress.start();
+
+    const auto endRun = [&](bool written) {
+        if (!written)
+            output.discard();
+        input.reset();
+        progress.finish();
+        return written;
+    };
+
+    observer.yield();
+    if (!observer.running())
+        return endRun(false);
+
+    uint64_t done = 0;
+    auto sliceStart = Clock::now();
+    while (done < total) {
+        const auto blockStart = Clock::now();
+        const std::size_t len = static_cast<std::size_t>(std::min<uint64_t>(blockBytes, total - done));
+        // Output bytes done .. done+len-1 come, reversed, from the input bytes just before n-done.
+        if (!readFully(input.get(), buffer.get(), len, total - done - len))
+            return endRun(false);
+        reverseXor(buffer.get(), len, key);
+        if (!writeFully(output.fd(), buffer.get(), len))
+            return endRun(false);
+#ifdef __linux__
+        // Start writing this block to the disk now, so that the flush at the end has little left to wait for
+        // while the window cannot yield.
+        ::sync_file_range(output.fd(), static_cast<off_t>(done), static_cast<off_t>(len), SYNC_FILE_RANGE_WRITE);
+#endif
+        done += len;
+        if (done == total)
+            break;
+
+        // Yield when the next block would end the slice, so that no stretch of work runs much past it.
+        const auto now = Clock::now();
+        if ((now - sliceStart) + (now - blockStart) >= options.slice) {
+            progress.show(done);
+            observer.yield();
+            if (!observer.running())
+                return endRun(false);
+            sliceStart = Clock::now();
+        }
+    }
+    progress.show(total);
+    return endRun(output.commit());
+}
+
+} // namespace kavrino::engine

@@ -1,1 +1,5 @@
 # X11 tests of this area.
+add_executable(kavrino_skins_x11_tests skins_x11_test.cpp)
+target_link_libraries(kavrino_skins_x11_tests PRIVATE kavrino_shell kavrino_qtest_main)
+kavrino_warnings(kavrino_skins_x11_tests)
+kavrino_discover_x11_tests(kavrino_skins_x11_tests)

@@ -26,18 +26,28 @@ bool copyFile(const QString& source, const QString& target) {
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) {
         return false; // copying a file onto itself would empty it
     }
-    // Copy beside the target first, so that a failed copy leaves the old target as it was.
-    const QString temporary = target + QStringLiteral(".kavrino-part");
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary)) {
-        QFile::remove(temporary);
+    // Written beside the target and swapped in whole, so that a failed copy leaves the old target as it was.
+    QFile in(source);
+    QSaveFile out(target);
+    if (QFileInfo(target).isDir() || !in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        QFile::remove(temporary);
-        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = in.read(buffer, sizeof buffer);
+        if (got < 0) {
+            out.cancelWriting();
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (out.write(buffer, got) != got) {
+            out.cancelWriting();
+            return false;
+        }
     }
-    return QFile::rename(temporary, target);
+    return out.commit();
 }
 
 bool renameFile(const QString& source, const QString& target) {
@@ -47,20 +57,32 @@ bool renameFile(const QString& source, const QString& target) {
     return QFile::rename(source, target);
 }
 
-bool writeTextLines(const QString& path, const QStringList& lines) {
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto fail = [&] {
+        if (error) {
+            *error = file.errorString();
+        }
+        file.cancelWriting();
         return false;
+    };
+    if (QFileInfo(path).isDir()) {
+        if (error) {
+            *error = QStringLiteral("It is a folder.");
+        }
+        return false;
+    }
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fail();
     }
     for (const QString& line : lines) {
         std::string bytes = toAnsi(line);
         bytes += "\r\n";
         if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-            file.cancelWriting();
-            return false;
+            return fail();
         }
     }
-    return file.commit();
+    return file.commit() || fail();
 }
 
 } // namespace kavrino::toolkit

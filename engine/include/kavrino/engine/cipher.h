@@ -11,4 +11,10 @@ std::string EncryptMessage(std::string_view text, std::string_view key, int flag
 // flag == 1 takes letter text, any other flag cipher block text. Never fails; a wrong key gives other bytes.
 std::string DecryptMessage(std::string_view cipher, std::string_view key, int flag, std::string_view groupKey);
 
+// The Standard text of a message in one pass, without the hex text in between:
+// EncryptToStandard == Base64Encode(HexToBytes(EncryptMessage(text, key, 0, groupKey))) and
+// DecryptFromStandard == DecryptMessage(BytesToHex(Base64Decode(standard)), key, 0, groupKey).
+std::string EncryptToStandard(std::string_view text, std::string_view key, std::string_view groupKey);
+std::string DecryptFromStandard(std::string_view standard, std::string_view key, std::string_view groupKey);
+
 } // namespace kavrino::engine

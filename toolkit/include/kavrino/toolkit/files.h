@@ -14,7 +14,7 @@ bool copyFile(const QString& source, const QString& target);
 // Fails when the target exists.
 bool renameFile(const QString& source, const QString& target);
 // Writes each line in Windows-1252 followed by CR LF, replacing the file. False when it could not be written
-// whole; then no partial file is left.
-bool writeTextLines(const QString& path, const QStringList& lines);
+// whole; then no partial file is left and *error, when given, tells why.
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 } // namespace kavrino::toolkit

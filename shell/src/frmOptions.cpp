@@ -1,0 +1,185 @@
+#include <kavrino/shell/frmOptions.h>
+
+#include <kavrino/shell/ToolChrome.h>
+
+#include <QCloseEvent>
+#include <QFont>
+
+namespace kavrino::shell {
+
+namespace {
+
+QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                     int height) {
+    auto* frame = new QGroupBox(caption, parent);
+    toolkit::place(frame, name, left, top, width, height);
+    QFont bold = frame->font();
+    bold.setBold(true);
+    frame->setFont(bold);
+    return frame;
+}
+
+// The options inside a frame keep the window's regular font.
+void placeOption(QRadioButton* option, int left, int top, int width) {
+    QFont regular = option->font();
+    regular.setBold(false);
+    option->setFont(regular);
+    option->setGeometry(left, top, width, 20);
+}
+
+const QString kSkinKeys[] = {QStringLiteral("PG"), QStringLiteral("CM"), QStringLiteral("CF"), QStringLiteral("EH")};
+
+} // namespace
+
+frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions, QWidget* parent)
+    : Form(parent), settings_(settings), actions_(actions) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    setInnerSize(472, 182);
+    // The places fit an 11-pixel font; the usual sans faces are wider than that, so narrow them to fit.
+    QFont small = font();
+    small.setPixelSize(11);
+    small.setStretch(85);
+    setFont(small);
+
+    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Crypto Message "), 6, 3, 259, 97);
+    placeOption(optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("No Public/Group Key (Default)")),
+                10, 18, 245);
+    placeOption(
+        optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("Used the following Public/Group Key :")),
+        10, 40, 245);
+    txtPublickey = new toolkit::TextBox(Frame1);
+    toolkit::place(txtPublickey, QStringLiteral("txtPublickey"), 28, 64, 221, 22);
+    QFont regular = txtPublickey->font();
+    regular.setBold(false);
+    txtPublickey->setFont(regular);
+    txtPublickey->setMaxLength(20);
+    txtPublickey->setEnabled(false);
+    setKeyBoxColour(QPalette::Window);
+
+    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Skin "), 6, 105, 259, 70);
+    const QString skins[] = {QStringLiteral("Tidewater (Default)"), QStringLiteral("Lattice"),
+                             QStringLiteral("Obsidian"), QStringLiteral("Random")};
+    for (int i = 0; i < 4; ++i) {
+        placeOption(optSkin.add(Frame2, QStringLiteral("optSkin"), skins[i]), i < 2 ? 10 : 140, 20 + 22 * (i % 2),
+                    i < 2 ? 128 : 112);
+    }
+
+    Frame3 = makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("Crypto File "), 270, 3, 196, 172);
+    Frame5 = makeFrame(Frame3, QStringLiteral("Frame5"), QStringLiteral("Removing Input File "), 6, 18, 184, 79);
+    const QString files[] = {QStringLiteral("Dont Remove Input File"), QStringLiteral("Remove Input File"),
+                             QStringLiteral("Ask Precede (Default)")};
+    const int fileLine[] = {1, 2, 0};
+    for (int i = 0; i < 3; ++i) {
+        placeOption(optFile.add(Frame5, QStringLiteral("optFile"), files[i]), 8, 17 + 20 * fileLine[i], 172);
+    }
+    Frame4 = makeFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "), 6, 102, 184, 64);
+    placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Auto Open Folder After Action")), 8,
+                17, 172);
+    placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Dont Open Folder After Action")), 8,
+                37, 172);
+
+    // The design selection.
+    optMessage[0]->setChecked(true);
+    optSkin[0]->setChecked(true);
+    optFile[2]->setChecked(true);
+    optFolder[0]->setChecked(true);
+
+    connect(&optSkin, &toolkit::OptionArray::click, this, &frmOptions::optSkin_Click);
+    connect(&optMessage, &toolkit::OptionArray::click, this, &frmOptions::optMessage_Click);
+    connect(&optFile, &toolkit::OptionArray::click, this, &frmOptions::optFile_Click);
+    connect(&optFolder, &toolkit::OptionArray::click, this, &frmOptions::optFolder_Click);
+}
+
+void frmOptions::setKeyBoxColour(QPalette::ColorRole role) {
+    QPalette palette = txtPublickey->palette();
+    palette.setColor(QPalette::Base, QPalette().color(QPalette::Active, role));
+    txtPublickey->setPalette(palette);
+}
+
+void frmOptions::Form_Load() {
+    const QString skin = settings_.read(QStringLiteral("Skin"), QStringLiteral("PG"), QStringLiteral("0"));
+    for (int i = 0; i < 4; ++i) {
+        if (skin == QString::number(i)) {
+            optSkin.setValue(i, true);
+        }
+    }
+
+    const QString key = settings_.read(QStringLiteral("CM"), QStringLiteral("PK"), QStringLiteral("0"));
+    if (key == QStringLiteral("0")) {
+        optMessage.setValue(0, true);
+    } else {
+        optMessage.setValue(1, true);
+        txtPublickey->setText(key);
+    }
+
+    const QString removeInput = settings_.read(QStringLiteral("CF"), QStringLiteral("ROF"), QStringLiteral("2"));
+    if (removeInput == QStringLiteral("0")) {
+        optFile.setValue(0, true);
+    } else if (removeInput == QStringLiteral("1")) {
+        optFile.setValue(1, true);
+    } else {
+        optFile.setValue(2, true);
+    }
+
+    const QString openFolder = settings_.read(QStringLiteral("CF"), QStringLiteral("AOF"), QStringLiteral("1"));
+    optFolder.setValue(openFolder == QStringLiteral("0") ? 1 : 0, true);
+}
+
+void frmOptions::optSkin_Click(int index) {
+    const QString value = QString::number(index);
+    for (const QString& key : kSkinKeys) {
+        settings_.write(QStringLiteral("Skin"), key, value);
+    }
+    if (index >= 0 && index <= 2) {
+        actions_.applySkin(index);
+    }
+    for (int tool = 0; tool < ToolCount; ++tool) {
+        actions_.refreshTool(tool);
+    }
+}
+
+void frmOptions::optMessage_Click(int index) {
+    if (index != 0) {
+        txtPublickey->setEnabled(true);
+        setKeyBoxColour(QPalette::Base);
+        if (isVisible()) {
+            txtPublickey->setFocus();
+        }
+        return;
+    }
+    txtPublickey->clear();
+    txtPublickey->setEnabled(false);
+    setKeyBoxColour(QPalette::Window);
+    settings_.write(QStringLiteral("CM"), QStringLiteral("PK"), QStringLiteral("0"));
+}
+
+void frmOptions::optFile_Click(int index) {
+    const QString value = index == 0 ? QStringLiteral("0") : index == 1 ? QStringLiteral("1") : QStringLiteral("2");
+    settings_.write(QStringLiteral("CF"), QStringLiteral("ROF"), value);
+}
+
+void frmOptions::optFolder_Click(int index) {
+    settings_.write(QStringLiteral("CF"), QStringLiteral("AOF"),
+                    index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmOptions::storeGroupKey() {
+    const QString stored = settings_.read(QStringLiteral("CM"), QStringLiteral("PK"), QStringLiteral("0"));
+    const QString typed = txtPublickey->text();
+    if (!typed.isEmpty() && typed != stored) {
+        settings_.write(QStringLiteral("CM"), QStringLiteral("PK"), typed);
+    }
+}
+
+void frmOptions::Form_Unload() {
+    storeGroupKey();
+}
+
+void frmOptions::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closed();
+}
+
+} // namespace kavrino::shell

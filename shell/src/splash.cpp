@@ -1,0 +1,144 @@
+#include <kavrino/shell/splash.h>
+
+#include <kavrino/toolkit/convert.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace kavrino::shell {
+
+void CaptureScreenToForm(toolkit::Form& frm, toolkit::Desktop& desktop) {
+    const QPixmap screen = desktop.grabScreen();
+    if (!screen.isNull()) {
+        frm.setPicture(screen);
+    }
+}
+
+namespace {
+
+QRect screenGeometry() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
+}
+
+// The outlines are light with a dark edge, so that they show over any desktop.
+void makeOutlines(toolkit::Form& window, std::array<toolkit::Shape*, OutlineCount>& outlines) {
+    for (int i = 0; i < OutlineCount; ++i) {
+        auto* outline = new toolkit::Shape(&window, toolkit::Shape::Kind::Rectangle);
+        outline->setObjectName(QStringLiteral("Shape1(%1)").arg(i));
+        outline->setBorder(QColor(235, 245, 255), 2);
+        outline->resize(outlineWidth(i), outlineHeight(i));
+        outline->hide();
+        outlines[static_cast<std::size_t>(i)] = outline;
+    }
+}
+
+// Covers the screen and centres every outline on it (halves rounded half to even when placed).
+void coverScreen(toolkit::Form& window, std::array<toolkit::Shape*, OutlineCount>& outlines) {
+    const QRect screen = screenGeometry();
+    window.setInnerSize(screen.width(), screen.height());
+    window.move(0, 0);
+    for (int i = 0; i < OutlineCount; ++i) {
+        const double left = window.width() / 2.0 - outlineWidth(i) / 2.0;
+        const double top = window.height() / 2.0 - outlineHeight(i) / 2.0;
+        outlines[static_cast<std::size_t>(i)]->move(toolkit::toLong(left), toolkit::toLong(top));
+    }
+}
+
+} // namespace
+
+// ---- Splash
+
+Splash::Splash(const toolkit::Services& services, ToolWindows& windows, SkinRegions& regions, SplashHost& host,
+               QWidget* parent)
+    : toolkit::Form(parent), services_(services), windows_(windows), regions_(regions), host_(host) {
+    setObjectName(QStringLiteral("Splash"));
+    setWindowTitle(QStringLiteral("Splash"));
+    setBorderless(true);
+    makeOutlines(*this, Shape1);
+    Shape1[0]->show();
+    Timer1 = new toolkit::Timer(this, 1, true);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &toolkit::Timer::tick, this, &Splash::Timer1_Timer);
+}
+
+void Splash::formLoad() {
+    coverScreen(*this, Shape1);
+    CaptureScreenToForm(*this, services_.desktop);
+    step_ = 0;
+    currentSkin_ = services_.settings.read(QStringLiteral("Skin"), QStringLiteral("PG"), QStringLiteral("0"));
+    std::optional<Skin> skin = skinFromNumber(currentSkin_);
+    if (currentSkin_ == QLatin1String("3")) {
+        const long long drawn = toolkit::roundHalfEven(services_.random.next() * 3, 0, 3);
+        skin = drawn == 0 ? Skin::Tidewater : drawn == 1 ? Skin::Lattice : Skin::Obsidian;
+    }
+    if (skin) {
+        ApplySkin(*skin, windows_, regions_);
+    }
+}
+
+void Splash::Timer1_Timer() {
+    if (step_ >= OutlineCount - 1) {
+        return;
+    }
+    ++step_;
+    Shape1[step_ - 1u]->hide();
+    Shape1[step_]->show();
+    if (step_ > OutlineCount - 2) {
+        Timer1->setEnabled(false);
+        host_.showFormUtama();
+        host_.unloadSplash();
+    }
+}
+
+// ---- Splash2
+
+namespace {
+
+struct Offset {
+    int dx;
+    int dy;
+};
+
+constexpr std::array<Offset, 4> kStepOffsets{{{-30, -25}, {90, -25}, {-20, 60}, {90, 60}}};
+
+} // namespace
+
+Splash2::Splash2(const toolkit::Services& services, QWidget* parent) : toolkit::Form(parent), services_(services) {
+    setObjectName(QStringLiteral("Splash2"));
+    setWindowTitle(QStringLiteral("Splash"));
+    setBorderless(true);
+    makeOutlines(*this, Shape1);
+    Shape1[OutlineCount - 1]->show();
+    Timer1 = new toolkit::Timer(this, 1, true);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &toolkit::Timer::tick, this, &Splash2::Timer1_Timer);
+}
+
+void Splash2::formLoad() {
+    coverScreen(*this, Shape1);
+    CaptureScreenToForm(*this, services_.desktop);
+    step_ = OutlineCount - 1;
+    const QString seconds = toolkit::formatSs(services_.clock.now().time());
+    direction_ = static_cast<std::uint8_t>(seconds.toInt() % 4);
+}
+
+void Splash2::Timer1_Timer() {
+    if (step_ <= 0) {
+        return;
+    }
+    --step_;
+    const Offset offset = kStepOffsets[direction_];
+    const QPoint from = Shape1[static_cast<std::size_t>(step_ + 1)]->pos();
+    toolkit::Shape* next = Shape1[static_cast<std::size_t>(step_)];
+    next->move(from.x() + offset.dx, from.y() + offset.dy);
+    Shape1[static_cast<std::size_t>(step_ + 1)]->hide();
+    next->show();
+    if (step_ == 0) {
+        // Nothing may tick after the end, should the process outlive this call.
+        Timer1->setEnabled(false);
+        services_.desktop.quit();
+    }
+}
+
+} // namespace kavrino::shell

@@ -1,0 +1,397 @@
+#include <kavrino/engine.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavrino::engine::CryptFile;
+using kavrino::engine::CryptFileObserver;
+using kavrino::engine::CryptFileOptions;
+using Events = std::vector<std::string>;
+
+// The key byte a keyword should give: the sum of the characters' places in the key character order
+// (capitals, small letters, digits, then the other codes), its low eight bits; 71 for no keyword.
+unsigned char expectedKey(std::string_view keyword) {
+    if (keyword.empty())
+        return 71;
+    unsigned sum = 0;
+    for (unsigned char c : keyword) {
+        if (c >= 'A' && c <= 'Z')
+            sum += c - 64u;
+        else if (c >= 'a' && c <= 'z')
+            sum += c - 70u;
+        else if (c >= '0' && c <= '9')
+            sum += c + 5u;
+        else if (c >= 1 && c <= 47)
+            sum += c + 62u;
+        else if (c >= 58 && c <= 64)
+            sum += c + 52u;
+        else if (c >= 91 && c <= 96)
+            sum += c + 26u;
+        else if (c >= 123)
+            sum += c;
+    }
+    return static_cast<unsigned char>(sum % 256);
+}
+
+std::string transformed(const std::string& in, unsigned char key) {
+    std::string out(in.rbegin(), in.rend());
+    for (char& c : out)
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
+    return out;
+}
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = static_cast<char>(rng());
+    return s;
+}
+
+// Records every call in order; can stop the run or act at a given yield.
+class RecordingObserver : public CryptFileObserver {
+public:
+    Events events;
+    int yields = 0;
+    int stopAtYield = -1; // running() turns false after this many yields (1 = the first check)
+    std::function<void(int)> onYield;
+
+    void showBar(bool visible) override { events.push_back(visible ? "show" : "hide"); }
+    void setBarWidth(int width) override { events.push_back("width " + std::to_string(width)); }
+    void setPercentText(const std::string& text) override { events.push_back("label " + text); }
+    void yield() override {
+        ++yields;
+        events.push_back("yield");
+        if (onYield)
+            onYield(yields);
+    }
+    bool running() override { return stopAtYield < 0 || yields < stopAtYield; }
+};
+
+// The display after each byte of a byte-by-byte run, done literally: bar at 1 and label "0%" first,
+// then for byte k the width floor(k*280/n), and the label from the width as it was before that update.
+struct Display {
+    int width;
+    std::string label;
+    bool operator==(const Display&) const = default;
+};
+
+std::vector<Display> perByteDisplays(uint64_t n) {
+    std::vector<Display> d{{1, "0%"}};
+    Display now = d.front();
+    for (uint64_t k = 1; k <= n; ++k) {
+        const int w = static_cast<int>(k * 280 / n);
+        const std::string p = std::to_string(now.width * 100 / 280) + "%";
+        if (w != now.width)
+            now.width = w;
+        if (p != now.label)
+            now.label = p;
+        d.push_back(now);
+    }
+    return d;
+}
+
+// What the observer should see when the run yields after the given byte counts (besides the start).
+Events expectedEvents(uint64_t n, const std::vector<uint64_t>& yieldAfter) {
+    const auto displays = perByteDisplays(n);
+    Events e{"show", "width 1", "label 0%", "yield"};
+    Display shown = displays[0];
+    auto showAt = [&](uint64_t done) {
+        const Display& d = displays[done];
+        if (d.width != shown.width)
+            e.push_back("width " + std::to_string(d.width));
+        if (d.label != shown.label)
+            e.push_back("label " + d.label);
+        shown = d;
+    };
+    for (uint64_t done : yieldAfter) {
+        showAt(done);
+        e.push_back("yield");
+    }
+    showAt(n);
+    e.push_back("hide");
+    if (shown.label != "0%")
+        e.push_back("label 0%");
+    return e;
+}
+
+class FileCryptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kavrino-filecrypt-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    std::string writeInput(const std::string& bytes, const std::string& name = "in.bin") const {
+        std::ofstream(path(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path(name);
+    }
+
+    static std::string readFile(const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(FileCryptTest, LayoutIsReversedBytesXorKey) {
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string keyword;
+        std::size_t block;
+    };
+    const Case cases[] = {
+        {"one byte", "\x5A", "Kavrino", 4 << 20},
+        {"three bytes, no keyword", std::string("\x00\x01\x02", 3), "", 4 << 20},
+        {"300 bytes", randomBytes(300, 1), "secret", 4 << 20},
+        {"300 bytes in odd blocks", randomBytes(300, 2), "secret", 7},
+        {"1 MiB", randomBytes(1 << 20, 3), "pass phrase 123", 4 << 20},
+        {"1 MiB in blocks that do not divide it", randomBytes(1 << 20, 4), "pass phrase 123", 65539},
+        {"key number above 255", randomBytes(5000, 5), "abcdefghijklmnop", 1000},
+        {"key number a multiple of 256", randomBytes(64, 6), std::string(8, '\x80'), 16},
+        {"characters of every class", randomBytes(999, 7), "Az09\x01/:@[`{\xff", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = writeInput(c.input);
+        const std::string out = path("out.bin");
+        RecordingObserver observer;
+        ASSERT_TRUE(CryptFile(in, out, c.keyword, true, observer, {c.block, std::chrono::nanoseconds(0)}));
+        const std::string got = readFile(out);
+        EXPECT_EQ(got.size(), c.input.size());
+        EXPECT_EQ(got, transformed(c.input, expectedKey(c.keyword)));
+
+        // The same transform brings the input back; the encrypt flag makes no difference.
+        const std::string back = path("back.bin");
+        ASSERT_TRUE(CryptFile(out, back, c.keyword, false, observer));
+        EXPECT_EQ(readFile(back), c.input);
+        EXPECT_EQ(readFile(in), c.input);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"back.bin", "in.bin", "out.bin"}));
+        fs::remove(out);
+        fs::remove(back);
+    }
+}
+
+TEST_F(FileCryptTest, GivenSmallFixtures) {
+    const std::string in = writeInput(std::string("\x00\x01\x02", 3));
+    RecordingObserver observer;
+    ASSERT_TRUE(CryptFile(in, path("out"), "", true, observer));
+    EXPECT_EQ(readFile(path("out")), "\x45\x46\x47"); // 0x02, 0x01, 0x00, each XOR 71
+}
+
+TEST_F(FileCryptTest, EmptyInputGivesEmptyOutput) {
+    const std::string in = writeInput("");
+    RecordingObserver observer;
+    ASSERT_TRUE(CryptFile(in, path("out"), "key", true, observer));
+    ASSERT_TRUE(fs::exists(path("out")));
+    EXPECT_EQ(fs::file_size(path("out")), 0u);
+    EXPECT_EQ(observer.events, (Events{"show", "width 1", "label 0%", "yield", "hide"}));
+}
+
+TEST_F(FileCryptTest, ProgressByteByByteMatchesThePerByteRun) {
+    // With a one-byte block and no slice the run yields before every byte, exactly as a byte-by-byte run.
+    for (uint64_t n : {1, 2, 3, 279, 280, 281, 560, 3001}) {
+        SCOPED_TRACE(n);
+        const std::string in = writeInput(randomBytes(n, 9));
+        RecordingObserver observer;
+        ASSERT_TRUE(CryptFile(in, path("out"), "k", true, observer, {1, std::chrono::nanoseconds(0)}));
+        std::vector<uint64_t> everyByte;
+        for (uint64_t d = 1; d < n; ++d)
+            everyByte.push_back(d);
+        EXPECT_EQ(observer.events, expectedEvents(n, everyByte));
+        fs::remove(path("out"));
+    }
+}
+
+TEST_F(FileCryptTest, ProgressShowsTheQuirksOfThePerByteRun) {
+    // One byte: the bar fills, the label stays "0%".
+    EXPECT_EQ(expectedEvents(1, {}), (Events{"show", "width 1", "label 0%", "yield", "width 280", "hide"}));
+    // Two bytes: the label lags one step and shows 50 only with the last byte.
+    EXPECT_EQ(expectedEvents(2, {1}), (Events{"show", "width 1", "label 0%", "yield", "width 140", "yield", "width 280",
+                                              "label 50%", "hide", "label 0%"}));
+    // A large file: the width falls from 1 to 0 first, and the last label is 99%, never 100%.
+    const auto d = perByteDisplays(3001);
+    EXPECT_EQ(d[1], (Display{0, "0%"}));
+    EXPECT_EQ(d[11], (Display{1, "0%"}));
+    EXPECT_EQ(d[3001], (Display{280, "99%"}));
+    EXPECT_EQ(perByteDisplays(280)[280], (Display{280, "99%"}));
+}
+
+TEST_F(FileCryptTest, ProgressInBlocksShowsThePerByteStateAtEachYield) {
+    // Yields after each block: at each one the display is the byte-by-byte state after that many bytes.
+    for (auto [n, block] : {std::pair<uint64_t, std::size_t>{280, 7}, {2, 1}, {3001, 64}, {3001, 1000}, {5000, 4096}}) {
+        SCOPED_TRACE(std::to_string(n) + " bytes in blocks of " + std::to_string(block));
+        const std::string in = writeInput(randomBytes(n, 10));
+        RecordingObserver observer;
+        ASSERT_TRUE(CryptFile(in, path("out"), "k", true, observer, {block, std::chrono::nanoseconds(0)}));
+        std::vector<uint64_t> points;
+        for (uint64_t d = block; d < n; d += block)
+            points.push_back(d);
+        EXPECT_EQ(observer.events, expectedEvents(n, points));
+        fs::remove(path("out"));
+    }
+}
+
+TEST_F(FileCryptTest, ProgressWithTheRealClockStaysOnThePerByteStates) {
+    // Whatever the slices turn out to be, each yield shows some byte-by-byte state, moving forward only,
+    // and nothing is written twice in a row.
+    const uint64_t n = 1 << 20;
+    const std::string in = writeInput(randomBytes(n, 11));
+    RecordingObserver observer;
+    ASSERT_TRUE(CryptFile(in, path("out"), "k", true, observer, {16 << 10, std::chrono::microseconds(200)}));
+    const auto displays = perByteDisplays(n);
+    Display shown{1, "0%"};
+    uint64_t at = 0;
+    std::string last;
+    for (const auto& e : observer.events) {
+        if (e != "yield") {
+            ASSERT_NE(e, last) << "written twice";
+        }
+        last = e;
+        if (e.rfind("width ", 0) == 0)
+            shown.width = std::stoi(e.substr(6));
+        else if (e.rfind("label ", 0) == 0)
+            shown.label = e.substr(6);
+        else if (e == "yield") {
+            while (at <= n && !(displays[at] == shown))
+                ++at;
+            ASSERT_LE(at, n) << "a display that no byte-by-byte state has";
+        } else if (e == "hide") {
+            EXPECT_EQ(shown, displays[n]);
+        }
+    }
+    EXPECT_GE(observer.yields, 1);
+}
+
+TEST_F(FileCryptTest, StopAtTheFirstCheckLeavesNothing) {
+    const std::string input = randomBytes(1000, 12);
+    const std::string in = writeInput(input);
+    RecordingObserver observer;
+    observer.stopAtYield = 1;
+    EXPECT_FALSE(CryptFile(in, path("out"), "k", true, observer));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+    EXPECT_EQ(readFile(in), input);
+    EXPECT_EQ(observer.events, (Events{"show", "width 1", "label 0%", "yield", "hide"}));
+}
+
+TEST_F(FileCryptTest, StopInTheMiddleLeavesNothing) {
+    const std::string input = randomBytes(3001, 13);
+    const std::string in = writeInput(input);
+    RecordingObserver observer;
+    observer.stopAtYield = 4;
+    EXPECT_FALSE(CryptFile(in, path("out"), "k", true, observer, {500, std::chrono::nanoseconds(0)}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+    EXPECT_EQ(readFile(in), input);
+    // Three blocks done: the display after 1500 bytes, the fourth check stops, the bar is hidden and the
+    // label goes back to "0%".
+    Events expected = expectedEvents(3001, {500, 1000, 1500, 2000});
+    expected.erase(std::find(expected.begin(), expected.end(), "label 49%") + 2, expected.end());
+    expected.insert(expected.end(), {"hide", "label 0%"});
+    EXPECT_EQ(observer.events, expected);
+}
+
+TEST_F(FileCryptTest, InputShrinkingDuringTheRunFailsCleanly) {
+    const std::string input = randomBytes(4000, 14);
+    const std::string in = writeInput(input);
+    RecordingObserver observer;
+    observer.onYield = [&](int yields) {
+        if (yields == 2) {
+            ASSERT_EQ(::truncate(in.c_str(), 1000), 0);
+        }
+    };
+    EXPECT_FALSE(CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+    ASSERT_GE(observer.events.size(), 2u);
+    EXPECT_EQ(observer.events[observer.events.size() - 2], "hide");
+    EXPECT_EQ(observer.events.back(), "label 0%");
+}
+
+TEST_F(FileCryptTest, ExceptionFromTheObserverLeavesNothing) {
+    const std::string in = writeInput(randomBytes(4000, 15));
+    RecordingObserver observer;
+    observer.onYield = [](int yields) {
+        if (yields == 3)
+            throw std::runtime_error("window gone");
+    };
+    EXPECT_THROW(CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)}),
+                 std::runtime_error);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+}
+
+TEST_F(FileCryptTest, MissingInputGivesNoOutputAndNoProgress) {
+    RecordingObserver observer;
+    EXPECT_FALSE(CryptFile(path("absent.bin"), path("out"), "k", true, observer));
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(observer.events.empty());
+
+    // A folder is not a file to transform either.
+    fs::create_directory(dir / "sub");
+    EXPECT_FALSE(CryptFile(path("sub"), path("out"), "k", true, observer));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"sub"}));
+}
+
+TEST_F(FileCryptTest, UnwritableOutputFolderGivesNoOutput) {
+    const std::string in = writeInput(randomBytes(100, 16));
+    RecordingObserver observer;
+    EXPECT_FALSE(CryptFile(in, path("missing/out"), "k", true, observer));
+
+    // Permission bits do not hold back root; a folder of the proc file system refuses new files to anyone.
+    std::string readOnly = "/proc/kavrino-out";
+    if (::geteuid() != 0) {
+        fs::create_directory(dir / "ro");
+        fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+        readOnly = path("ro/out");
+    }
+    EXPECT_FALSE(CryptFile(in, readOnly, "k", true, observer));
+    EXPECT_FALSE(fs::exists(readOnly));
+    EXPECT_TRUE(observer.events.empty());
+    if (::geteuid() != 0)
+        fs::permissions(dir / "ro", fs::perms::owner_all, std::filesystem::perm_options::add);
+    fs::remove(dir / "ro");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+}
+
+TEST_F(FileCryptTest, LongOutputNameStillGetsItsTemporaryFile) {
+    const std::string input = randomBytes(100, 17);
+    const std::string in = writeInput(input);
+    const std::string name(250, 'n');
+    RecordingObserver observer;
+    ASSERT_TRUE(CryptFile(in, path(name), "k", true, observer));
+    EXPECT_EQ(readFile(path(name)), transformed(input, expectedKey("k")));
+    EXPECT_EQ(entries().size(), 2u);
+}
+
+} // namespace

@@ -1,5 +1,0 @@
-#include <kavrino/engine.h>
-
-#include <gtest/gtest.h>
-
-TEST(EngineBuild, UmbrellaHeaderCompiles) { SUCCEED(); }

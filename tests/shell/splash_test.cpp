@@ -1,0 +1,307 @@
+#include "recording_regions.h"
+#include "skin_fakes.h"
+
+#include <kavrino/shell/splash.h>
+#include <kavrino/toolkit/testing/doubles.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kavrino::shell {
+namespace {
+
+using testing::FakeSplashHost;
+using testing::FakeToolWindows;
+using testing::RecordingRegions;
+
+TwipsPerPixel fifteen() {
+    return {15, 15};
+}
+
+// A pixel that only the given skin's region holds, and one that only the others hold.
+struct SkinMark {
+    QPoint onlyInside;
+    QPoint outside;
+};
+SkinMark markOf(Skin skin) {
+    switch (skin) {
+    case Skin::Tidewater:
+        return {{165, 430}, {20, 200}};
+    case Skin::Lattice:
+        return {{20, 200}, {165, 430}};
+    case Skin::Obsidian:
+        return {{213, 418}, {165, 430}};
+    }
+    return {};
+}
+
+// The skin that a loaded window carries, judged by its picture and its shape; nullopt for neither.
+std::optional<Skin> skinOf(const toolkit::Form& window, int tool) {
+    for (const Skin skin : {Skin::Tidewater, Skin::Lattice, Skin::Obsidian}) {
+        const SkinMark mark = markOf(skin);
+        if (window.picture().toImage() == QImage(skinPicturePath(skin, tool)) &&
+            window.mask().contains(mark.onlyInside) && !window.mask().contains(mark.outside)) {
+            return skin;
+        }
+    }
+    return std::nullopt;
+}
+
+struct SkinFixture : ::testing::Test {
+    toolkit::testing::FakeServices fakes;
+    RecordingRegions api;
+    SkinRegions regions{api, fifteen};
+    FakeToolWindows windows;
+    FakeSplashHost host{windows};
+};
+
+// ---- ApplySkin
+
+using ApplySkinTest = SkinFixture;
+
+TEST_F(ApplySkinTest, EveryToolWindowGetsThePictureAndTheRegionInToolOrder) {
+    for (const Skin skin : {Skin::Tidewater, Skin::Lattice, Skin::Obsidian}) {
+        api.calls.clear();
+        api.windows.clear();
+        ApplySkin(skin, windows, regions);
+        EXPECT_EQ(windows.loads, (std::vector<int>{0, 1, 2, 3})); // loaded once, in this order
+        ASSERT_EQ(api.windows.size(), 4u);
+        for (int k = 0; k < ToolCount; ++k) {
+            toolkit::Form* window = windows.loaded(k);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(api.windows[static_cast<std::size_t>(k)], window);
+            EXPECT_EQ(window->picture().size(), QSize(650, 453));
+            EXPECT_EQ(skinOf(*window, k), skin) << "tool " << k;
+        }
+        int setCalls = 0;
+        for (const auto& call : api.calls) {
+            if (call.name == "SetWindowRgn") {
+                ++setCalls;
+                EXPECT_EQ(call.args[1], 1); // redraw
+            }
+        }
+        EXPECT_EQ(setCalls, 4);
+        EXPECT_EQ(api.real.liveCount(), 0u); // every region went to its window
+    }
+}
+
+TEST(SkinPictures, EveryPictureIsThereInItsSize) {
+    for (const Skin skin : {Skin::Tidewater, Skin::Lattice, Skin::Obsidian}) {
+        for (int k = 0; k < ToolCount; ++k) {
+            EXPECT_EQ(QImage(skinPicturePath(skin, k)).size(), QSize(650, 453))
+                << skinPicturePath(skin, k).toStdString();
+        }
+    }
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(QImage(QStringLiteral(":/chrome/tab%1_high.png").arg(t)).size(), QSize(100, 25));
+        EXPECT_EQ(QImage(QStringLiteral(":/chrome/tab%1_normal.png").arg(t)).size(), QSize(100, 25));
+    }
+    EXPECT_EQ(QImage(QStringLiteral(":/chrome/options_hover.png")).size(), QSize(19, 19));
+    EXPECT_EQ(QImage(QStringLiteral(":/chrome/options_normal.png")).size(), QSize(19, 17));
+    for (const char* name : {"minimise", "close"}) {
+        EXPECT_EQ(QImage(QStringLiteral(":/chrome/%1_hover.png").arg(QLatin1String(name))).size(), QSize(19, 19));
+        EXPECT_EQ(QImage(QStringLiteral(":/chrome/%1_normal.png").arg(QLatin1String(name))).size(), QSize(17, 17));
+    }
+}
+
+// ---- Splash
+
+using SplashTest = SkinFixture;
+
+TEST_F(SplashTest, SkinNumberChoosesTheSkin) {
+    struct Case {
+        std::optional<QString> stored; // nullopt: nothing stored
+        std::optional<double> drawn;   // the random value for "3"
+        std::optional<Skin> skin;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, Skin::Tidewater},
+        {QStringLiteral("0"), std::nullopt, Skin::Tidewater},
+        {QStringLiteral("1"), std::nullopt, Skin::Lattice},
+        {QStringLiteral("2"), std::nullopt, Skin::Obsidian},
+        {QStringLiteral("3"), 0.0, Skin::Tidewater},
+        {QStringLiteral("3"), 1.0 / 6.0, Skin::Tidewater}, // 0.5 rounds to 0
+        {QStringLiteral("3"), 0.17, Skin::Lattice},
+        {QStringLiteral("3"), 0.49, Skin::Lattice},
+        {QStringLiteral("3"), 0.5, Skin::Obsidian},    // 1.5 rounds to 2
+        {QStringLiteral("3"), 0.9999, Skin::Obsidian}, // 3 is Obsidian too
+        {QStringLiteral("4"), std::nullopt, std::nullopt},
+        {QStringLiteral(""), std::nullopt, std::nullopt},
+        {QStringLiteral(" 0"), std::nullopt, std::nullopt},
+        {QStringLiteral("00"), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or(QStringLiteral("(none)")).toStdString());
+        toolkit::testing::FakeServices services;
+        if (c.stored) {
+            services.settings.values[QStringLiteral("Skin/PG")] = *c.stored;
+        }
+        if (c.drawn) {
+            services.random.queued.push_back(*c.drawn);
+        }
+        RecordingRegions calls;
+        SkinRegions builder(calls, fifteen);
+        FakeToolWindows tools;
+        FakeSplashHost splashHost(tools);
+        Splash splash(services.services(), tools, builder, splashHost);
+        splash.formLoad();
+
+        EXPECT_EQ(splash.CurrentSkin(), c.stored.value_or(QStringLiteral("0")));
+        EXPECT_EQ(services.random.draws, c.drawn ? 1 : 0);
+        EXPECT_TRUE(services.settings.writes.isEmpty());
+        if (c.skin) {
+            EXPECT_EQ(tools.loads, (std::vector<int>{0, 1, 2, 3}));
+            for (int k = 0; k < ToolCount; ++k) {
+                EXPECT_EQ(skinOf(*tools.loaded(k), k), c.skin) << "tool " << k;
+            }
+        } else {
+            EXPECT_TRUE(tools.loads.empty());
+            EXPECT_TRUE(calls.calls.empty());
+        }
+    }
+}
+
+TEST_F(SplashTest, CoversTheScreenWithItsPictureAndCentresTheOutlines) {
+    QPixmap screen(QGuiApplication::primaryScreen()->geometry().size());
+    screen.fill(QColor(10, 200, 30));
+    fakes.desktop.screen = screen;
+    Splash splash(fakes.services(), windows, regions, host);
+    splash.formLoad();
+
+    EXPECT_EQ(fakes.desktop.grabs, 1);
+    EXPECT_EQ(splash.picture().toImage(), screen.toImage());
+    EXPECT_EQ(splash.geometry(), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_EQ(splash.windowTitle(), "Splash");
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    const QPoint centre = splash.rect().center();
+    for (int i = 0; i < OutlineCount; ++i) {
+        const toolkit::Shape* outline = splash.Shape1[static_cast<std::size_t>(i)];
+        EXPECT_EQ(outline->objectName(), QStringLiteral("Shape1(%1)").arg(i));
+        EXPECT_EQ(outline->size(), QSize(15 + 60 * i, 10 + 40 * i));
+        EXPECT_LE(std::abs(outline->geometry().center().x() - centre.x()), 1);
+        EXPECT_LE(std::abs(outline->geometry().center().y() - centre.y()), 1);
+        EXPECT_EQ(outline->isHidden(), i != 0);
+    }
+    EXPECT_TRUE(splash.Timer1->isEnabled());
+    EXPECT_EQ(splash.Timer1->interval(), 1);
+}
+
+TEST_F(SplashTest, TenTicksGrowTheOutlineThenHandOver) {
+    Splash splash(fakes.services(), windows, regions, host);
+    splash.formLoad();
+    for (int n = 1; n <= 10; ++n) {
+        splash.Timer1_Timer();
+        EXPECT_EQ(splash.step(), n);
+        for (int i = 0; i < OutlineCount; ++i) {
+            EXPECT_EQ(splash.Shape1[static_cast<std::size_t>(i)]->isHidden(), i != n)
+                << "tick " << n << " outline " << i;
+        }
+        if (n < 10) {
+            EXPECT_TRUE(host.events.isEmpty()) << "tick " << n;
+            EXPECT_TRUE(splash.Timer1->isEnabled());
+        }
+    }
+    EXPECT_FALSE(splash.Timer1->isEnabled());
+    EXPECT_EQ(host.events, (QStringList{"show FormUtama", "unload Splash"}));
+    EXPECT_TRUE(windows.loaded(0)->isVisible());
+    splash.Timer1_Timer(); // no eleventh step
+    EXPECT_EQ(splash.step(), 10);
+    EXPECT_EQ(host.events.size(), 2);
+}
+
+TEST_F(SplashTest, WithoutASkinFormUtamaIsLoadedOnlyAtTheHandOver) {
+    fakes.settings.values[QStringLiteral("Skin/PG")] = QStringLiteral("4");
+    Splash splash(fakes.services(), windows, regions, host);
+    splash.formLoad();
+    for (int n = 1; n < 10; ++n) {
+        splash.Timer1_Timer();
+    }
+    EXPECT_TRUE(windows.loads.empty());
+    splash.Timer1_Timer();
+    EXPECT_EQ(windows.loads, std::vector<int>{0});
+    EXPECT_TRUE(windows.loaded(0)->picture().isNull());
+    EXPECT_TRUE(windows.loaded(0)->mask().isEmpty());
+}
+
+TEST_F(SplashTest, RunsOnItsOwnTimerThroughTheEventLoop) {
+    // The host the program gives it: show FormUtama, then unload the splash.
+    struct UnloadingHost : SplashHost {
+        FakeSplashHost& inner;
+        std::function<void()> unload;
+        UnloadingHost(FakeSplashHost& i, std::function<void()> u) : inner(i), unload(std::move(u)) {}
+        void showFormUtama() override { inner.showFormUtama(); }
+        void unloadSplash() override {
+            inner.unloadSplash();
+            unload();
+        }
+    };
+    std::unique_ptr<toolkit::FormInstance<Splash>> instance;
+    UnloadingHost unloading(host, [&] { instance->unload(); });
+    instance = std::make_unique<toolkit::FormInstance<Splash>>(
+        [&] { return std::make_unique<Splash>(fakes.services(), windows, regions, unloading); });
+    QPointer<Splash> splash = &instance->get();
+    splash->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 5000));
+    EXPECT_FALSE(instance->isLoaded());
+    EXPECT_EQ(host.events, (QStringList{"show FormUtama", "unload Splash"}));
+    EXPECT_TRUE(windows.loaded(0)->isVisible());
+    EXPECT_EQ(skinOf(*windows.loaded(0), 0), Skin::Tidewater);
+}
+
+// ---- Splash2
+
+using Splash2Test = SkinFixture;
+
+TEST_F(Splash2Test, TheSecondChoosesTheDirection) {
+    for (int second = 0; second < 60; ++second) {
+        fakes.clock.set(QDateTime(QDate(2026, 3, 1), QTime(17, 42, second)));
+        Splash2 splash(fakes.services());
+        splash.formLoad();
+        EXPECT_EQ(splash.direction(), second % 4) << "second " << second;
+    }
+}
+
+TEST_F(Splash2Test, TenTicksShrinkTheOutlineTowardsTheCornerThenEndTheProcess) {
+    struct Case {
+        int second;
+        QPoint move; // from the largest outline's top-left corner to the smallest's
+    };
+    const Case cases[] = {{0, {-300, -250}}, {57, {900, -250}}, {2, {-200, 600}}, {3, {900, 600}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        toolkit::testing::FakeServices services;
+        services.clock.set(QDateTime(QDate(2026, 3, 1), QTime(9, 0, c.second)));
+        Splash2 splash(services.services());
+        splash.formLoad();
+        EXPECT_EQ(services.desktop.grabs, 1);
+        EXPECT_EQ(splash.windowTitle(), "Splash");
+        for (int i = 0; i < OutlineCount; ++i) {
+            EXPECT_EQ(splash.Shape1[static_cast<std::size_t>(i)]->isHidden(), i != 10);
+        }
+        const QPoint start = splash.Shape1[10]->pos();
+        for (int tick = 1; tick <= 10; ++tick) {
+            const int n = 10 - tick;
+            splash.Timer1_Timer();
+            EXPECT_EQ(splash.step(), n);
+            EXPECT_FALSE(splash.Shape1[static_cast<std::size_t>(n)]->isHidden());
+            EXPECT_TRUE(splash.Shape1[static_cast<std::size_t>(n + 1)]->isHidden());
+            EXPECT_EQ(services.desktop.quits, tick == 10 ? 1 : 0) << "tick " << tick;
+        }
+        EXPECT_EQ(splash.Shape1[0]->pos() - start, c.move);
+        EXPECT_EQ(splash.Shape1[0]->size(), QSize(15, 10));
+        splash.Timer1_Timer(); // the process has ended: nothing more happens
+        EXPECT_EQ(services.desktop.quits, 1);
+    }
+}
+
+} // namespace
+} // namespace kavrino::shell

@@ -1,0 +1,334 @@
+// The real program under a real X server, used as a person would: the pointer moves and clicks through XTEST.
+// Plain C++ with Xlib and libxdo, no Qt: X11's macros and Qt's names do not mix. GoogleTest comes first for the
+// same reason (X11 defines None).
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <xdo.h>
+}
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// libxdo keeps its keyboard map to the end of the process; that is not a leak of ours.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A picture of part of the screen, as the X server shows it (window shapes included).
+class Snapshot {
+public:
+    Snapshot(Display* display, Rect area) : area_(area) {
+        image_ = XGetImage(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
+                           static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    }
+    ~Snapshot() {
+        if (image_) {
+            XDestroyImage(image_);
+        }
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    bool valid() const { return image_ != nullptr; }
+    // Screen coordinates.
+    unsigned long pixel(int x, int y) const { return XGetPixel(image_, x - area_.x, y - area_.y); }
+
+private:
+    Rect area_;
+    XImage* image_ = nullptr;
+};
+
+// Windows come and go while the test looks at them: an error about one that just went is no failure.
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+class ProgramSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        XSetErrorHandler(ignoreXErrors);
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr) << "no X display";
+        xdo_ = xdo_new_with_opened_display(display_, nullptr, 0);
+        ASSERT_NE(xdo_, nullptr);
+        char pattern[] = "/tmp/kavrino-session-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+    }
+
+    void TearDown() override {
+        if (pid_ > 0 && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (xdo_) {
+            xdo_free(xdo_); // closes the display as well
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+    }
+
+    void startProgram() {
+        pid_ = fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            const std::string config = home_ + "/config";
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            execl(KAVRINO_PROGRAM, KAVRINO_PROGRAM, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    // Polls until check() holds or the time is up.
+    static bool waitFor(const std::function<bool()>& check, std::chrono::milliseconds limit = 15s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (check()) {
+                return true;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return check();
+    }
+
+    // The program's shown windows with this title.
+    std::vector<Window> shownWindows(const char* titlePattern) {
+        xdo_search_t search{};
+        search.winname = titlePattern;
+        search.pid = static_cast<int>(pid_);
+        search.searchmask = SEARCH_NAME | SEARCH_PID | SEARCH_ONLYVISIBLE;
+        search.only_visible = 1;
+        search.require = xdo_search_t::SEARCH_ALL;
+        search.max_depth = -1;
+        Window* list = nullptr;
+        unsigned int count = 0;
+        xdo_search_windows(xdo_, &search, &list, &count);
+        std::vector<Window> windows(list, list + count);
+        XFree(list);
+        return windows;
+    }
+
+    std::string role(Window window) {
+        const Atom property = XInternAtom(display_, "WM_WINDOW_ROLE", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(display_, window, property, 0, 256, False, AnyPropertyType, &type, &format, &items,
+                               &left, &data) == Success &&
+            data) {
+            value.assign(reinterpret_cast<char*>(data), items);
+            XFree(data);
+        }
+        return value;
+    }
+
+    // The one shown tool window, and which window class it is.
+    std::optional<Window> shownTool(std::string* name = nullptr) {
+        const std::vector<Window> windows = shownWindows("^Kavrino 1\\.0$");
+        if (windows.size() != 1) {
+            return std::nullopt;
+        }
+        if (name) {
+            *name = role(windows.front());
+        }
+        return windows.front();
+    }
+
+    bool waitForTool(const std::string& expected) {
+        return waitFor([&] {
+            std::string name;
+            return shownTool(&name) && name == expected;
+        });
+    }
+
+    Rect geometry(Window window) {
+        int x = 0, y = 0;
+        Screen* screen = nullptr;
+        xdo_get_window_location(xdo_, window, &x, &y, &screen);
+        unsigned int width = 0, height = 0;
+        xdo_get_window_size(xdo_, window, &width, &height);
+        return {x, y, static_cast<int>(width), static_cast<int>(height)};
+    }
+
+    // Moves onto the point (through a neighbour, so that the window sees the pointer move), then clicks.
+    void clickAt(int x, int y, int button = 1) {
+        xdo_move_mouse(xdo_, x - 3, y, 0);
+        std::this_thread::sleep_for(60ms);
+        xdo_move_mouse(xdo_, x, y, 0);
+        std::this_thread::sleep_for(60ms);
+        xdo_mouse_down(xdo_, CURRENTWINDOW, button);
+        std::this_thread::sleep_for(60ms);
+        xdo_mouse_up(xdo_, CURRENTWINDOW, button);
+        std::this_thread::sleep_for(60ms);
+    }
+
+    // With KAVRINO_SCREENSHOTS=DIR set, the README's pictures are taken on the way (ImageMagick's import).
+    static const char* screenshotFolder() { return std::getenv("KAVRINO_SCREENSHOTS"); }
+    static void screenshot(const std::string& name, Rect area) {
+        if (const char* folder = screenshotFolder()) {
+            std::this_thread::sleep_for(400ms);
+            const std::string command = "import -window root -crop " + std::to_string(area.width) + "x" +
+                                        std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +
+                                        std::to_string(area.y) + " +repage '" + folder + "/" + name + ".png'";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+    }
+    void type(const char* text) {
+        xdo_enter_text_window(xdo_, CURRENTWINDOW, text, 12000);
+        std::this_thread::sleep_for(100ms);
+    }
+    // Fills a tool with an example, for its picture.
+    void example(int tool, Rect place) {
+        if (!screenshotFolder()) {
+            return;
+        }
+        const auto at = [&](int x, int y) { clickAt(place.x + x, place.y + y); };
+        switch (tool) {
+        case 0:
+            at(410, 157);
+            type("abcdefghijkmnpqrstuvwxyz23456789");
+            at(292, 369);
+            break;
+        case 1:
+            at(320, 196);
+            type("Ann");
+            at(490, 196);
+            type("Bob");
+            at(330, 290);
+            type("Meet me at the station at noon.");
+            at(287, 368);
+            break;
+        case 3:
+            at(440, 230);
+            type("Kavrino");
+            at(586, 343);
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool programEnded(std::chrono::milliseconds limit) {
+        return waitFor(
+            [&] {
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    ended_ = true;
+                    exitStatus_ = status;
+                }
+                return ended_;
+            },
+            limit);
+    }
+
+    Display* display_ = nullptr;
+    xdo_t* xdo_ = nullptr;
+    std::string home_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int exitStatus_ = 0;
+};
+
+const char* const kTools[] = {"FormUtama", "FormMessage", "FormFiles", "FormEncryption"};
+
+// The pixels of the area that show the bare desktop, as the reference picture had them.
+std::vector<bool> desktopShowing(const Snapshot& now, const Snapshot& bare, Rect area, Rect except) {
+    std::vector<bool> showing;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const bool excluded =
+                x >= except.x && x < except.x + except.width && y >= except.y && y < except.y + except.height;
+            showing.push_back(!excluded && now.pixel(x, y) == bare.pixel(x, y));
+        }
+    }
+    return showing;
+}
+
+TEST_F(ProgramSession, StartsSwitchesToolsTakesASkinAndEndsThroughTheCloseButton) {
+    const Rect screen{0, 0, DisplayWidth(display_, DefaultScreen(display_)),
+                      DisplayHeight(display_, DefaultScreen(display_))};
+    const Snapshot bare(display_, screen);
+    ASSERT_TRUE(bare.valid());
+
+    startProgram();
+    ASSERT_TRUE(waitForTool("FormUtama")) << "the Password Generator is shown after the splash";
+    ASSERT_TRUE(shownWindows("^Splash$").empty() || waitFor([&] { return shownWindows("^Splash$").empty(); }));
+    const Window first = *shownTool();
+    const Rect place = geometry(first);
+    EXPECT_EQ(place.width, 650);
+    EXPECT_EQ(place.height, 453);
+
+    // Every tab, and back to the first tool; all four windows lie on one another.
+    const char* const pictures[] = {"tool-password-generator", "tool-crypto-message", "tool-crypto-file",
+                                    "tool-encryption"};
+    for (int k : {1, 2, 3, 0}) {
+        clickAt(place.x + 284 + 102 * k, place.y + 110);
+        ASSERT_TRUE(waitForTool(kTools[k])) << "tab " << k;
+        EXPECT_EQ(geometry(*shownTool()).x, place.x);
+        EXPECT_EQ(geometry(*shownTool()).y, place.y);
+        example(k, place);
+        screenshot(pictures[k], place);
+    }
+
+    // Options, then Lattice: the window takes the new shape at once.
+    clickAt(place.x + 587, place.y + 80);
+    ASSERT_TRUE(waitFor([&] { return shownWindows("^Options$").size() == 1; })) << "the Options window opens";
+    const Window options = shownWindows("^Options$").front();
+    std::this_thread::sleep_for(300ms);
+    const Rect optionsPlace = geometry(options);
+    screenshot("options", optionsPlace);
+    const Snapshot before(display_, screen);
+    const std::vector<bool> desktopBefore = desktopShowing(before, bare, place, optionsPlace);
+
+    // optSkin(1): in the Skin frame (6, 105), second line, on its round indicator.
+    clickAt(optionsPlace.x + 6 + 10 + 7, optionsPlace.y + 105 + 42 + 10);
+    std::size_t changed = 0;
+    const bool reshaped = waitFor(
+        [&] {
+            const Snapshot after(display_, screen);
+            const std::vector<bool> desktopAfter = desktopShowing(after, bare, place, optionsPlace);
+            changed = 0;
+            for (std::size_t i = 0; i < desktopAfter.size(); ++i) {
+                changed += desktopAfter[i] != desktopBefore[i] ? 1 : 0;
+            }
+            return changed > 500;
+        },
+        3s);
+    EXPECT_TRUE(reshaped) << "pixels between the window and the desktop changed: " << changed;
+
+    // The close button of the shown tool ends the program through the exit splash.
+    clickAt(place.x + 629, place.y + 80);
+    ASSERT_TRUE(programEnded(15s)) << "the process has ended";
+    EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+}
+
+} // namespace

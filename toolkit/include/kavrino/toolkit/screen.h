@@ -1,0 +1,18 @@
+// The primary screen's size and the twips (1/1440 inch) per pixel of its logical resolution.
+#pragma once
+
+#include <QSize>
+
+namespace kavrino::toolkit {
+
+QSize screenPixels();
+double twipsPerPixelX();
+double twipsPerPixelY();
+// Screen size in twips.
+double screenWidthTwips();
+double screenHeightTwips();
+// Twips to whole pixels, rounded half to even.
+int twipsToPixelsX(double twips);
+int twipsToPixelsY(double twips);
+
+} // namespace kavrino::toolkit

@@ -1,0 +1,57 @@
+#include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/screen.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <limits>
+
+namespace kavrino::toolkit {
+
+namespace {
+
+const QScreen* primary() {
+    return QGuiApplication::primaryScreen();
+}
+
+double twipsPerPixel(double dpi) {
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+int toPixels(double twips, double perPixel) {
+    return static_cast<int>(
+        roundHalfEven(twips / perPixel, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+QSize screenPixels() {
+    const QScreen* screen = primary();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+double twipsPerPixelX() {
+    const QScreen* screen = primary();
+    return twipsPerPixel(screen ? screen->logicalDotsPerInchX() : 96.0);
+}
+
+double twipsPerPixelY() {
+    const QScreen* screen = primary();
+    return twipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
+}
+
+double screenWidthTwips() {
+    return screenPixels().width() * twipsPerPixelX();
+}
+double screenHeightTwips() {
+    return screenPixels().height() * twipsPerPixelY();
+}
+
+int twipsToPixelsX(double twips) {
+    return toPixels(twips, twipsPerPixelX());
+}
+int twipsToPixelsY(double twips) {
+    return toPixels(twips, twipsPerPixelY());
+}
+
+} // namespace kavrino::toolkit

@@ -1,0 +1,320 @@
+#include <kavrino/tools/CryptFileNames.h>
+#include <kavrino/tools/FormFiles.h>
+#include <kavrino/tools/Links.h>
+
+#include <kavrino/engine/filecrypt.h>
+#include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/events.h>
+#include <kavrino/toolkit/files.h>
+
+#include <QFile>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QTime>
+
+#include <exception>
+#include <string>
+
+namespace kavrino::tools {
+
+namespace {
+
+using toolkit::Answer;
+using toolkit::Buttons;
+using toolkit::Icon;
+
+const QString kGenerate = QStringLiteral("Generate!");
+const QString kHalt = QStringLiteral("Halt");
+const QString kNoTime = QStringLiteral("00:00:00");
+
+// Design places are in twips, 15 to a pixel.
+void placeTwips(QWidget* control, const QString& name, int left, int top, int width, int height) {
+    toolkit::place(control, name, left / 15, top / 15, width / 15, height / 15);
+}
+
+void whiteText(QWidget* control) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    control->setPalette(palette);
+}
+
+QLabel* label(QWidget* parent, const QString& caption) {
+    auto* control = new QLabel(caption, parent);
+    whiteText(control);
+    return control;
+}
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Feeds the bar and the percentage, lets the window live between slices and reads the run flag.
+class RunProgress final : public engine::CryptFileObserver {
+public:
+    explicit RunProgress(FormFiles& form) : form_(form) {}
+
+    void showBar(bool visible) override { form_.ProsesBar->setVisible(visible); }
+    void setBarWidth(int width) override { form_.ProsesBar->resize(width, form_.ProsesBar->height()); }
+    void setPercentText(const std::string& text) override { form_.lblPersen->setText(QString::fromStdString(text)); }
+    void yield() override { toolkit::yieldEvents(); }
+    bool running() override { return form_.Timer2->isEnabled(); }
+
+private:
+    FormFiles& form_;
+};
+
+} // namespace
+
+FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* parent)
+    : toolkit::Form(parent), services_(services), navigator_(navigator) {
+    setObjectName(QStringLiteral("FormFiles"));
+    setWindowTitle(QStringLiteral("Kavrino 1.0"));
+    setBorderless(true);
+    setInnerSize(650, 453);
+    // The design places fit an 11-pixel caption font; the usual sans faces are wider, so narrow them to fit.
+    QFont captions = font();
+    captions.setPixelSize(11);
+    captions.setStretch(80);
+    setFont(captions);
+
+    Frame1 = new QGroupBox(QStringLiteral("Action "), this);
+    placeTwips(Frame1, QStringLiteral("Frame1"), 8445, 2250, 1200, 870);
+    whiteText(Frame1);
+    optJenis = new toolkit::OptionArray(this);
+    placeTwips(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt")),
+               QStringLiteral("optJenis(0)"), 120, 255, 915, 195);
+    placeTwips(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt")),
+               QStringLiteral("optJenis(1)"), 120, 540, 915, 195);
+    optJenis->setValue(0, true);
+
+    Frame2 = new QGroupBox(QStringLiteral("Method "), this);
+    placeTwips(Frame2, QStringLiteral("Frame2"), 8400, 3690, 1245, 870);
+    whiteText(Frame2);
+    OptType = new toolkit::OptionArray(this);
+    placeTwips(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Normal")), QStringLiteral("OptType(0)"),
+               120, 255, 1005, 195);
+    placeTwips(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Full-Encrypt")),
+               QStringLiteral("OptType(1)"), 120, 540, 1005, 195);
+    OptType->setValue(0, true);
+    Frame2->setVisible(false);
+
+    Label1 = label(this, QStringLiteral("Input File :"));
+    placeTwips(Label1, QStringLiteral("Label1"), 3645, 2430, 855, 210);
+    txtInput = new toolkit::TextBox(this);
+    placeTwips(txtInput, QStringLiteral("txtInput"), 3645, 2655, 3750, 300);
+    Command4 = new QPushButton(QStringLiteral("Browse"), this);
+    placeTwips(Command4, QStringLiteral("Command4"), 7470, 2655, 735, 330);
+
+    Label2 = label(this, QStringLiteral("Output File :"));
+    placeTwips(Label2, QStringLiteral("Label2"), 3645, 3015, 855, 210);
+    txtOutput = new toolkit::TextBox(this);
+    placeTwips(txtOutput, QStringLiteral("txtOutput"), 3645, 3240, 3750, 300);
+    txtOutput->setEnabled(false);
+    cmdOutput = new QPushButton(QStringLiteral("Browse"), this);
+    placeTwips(cmdOutput, QStringLiteral("cmdOutput"), 7470, 3240, 735, 330);
+    cmdOutput->setEnabled(false);
+
+    PassLabel[3] = label(this, QStringLiteral("Keyword :"));
+    placeTwips(PassLabel[3], QStringLiteral("PassLabel(3)"), 8460, 3150, 705, 195);
+    txtKeyword = new toolkit::TextBox(this);
+    placeTwips(txtKeyword, QStringLiteral("txtKeyword"), 8460, 3375, 1185, 285);
+    txtKeyword->setMaxLength(15);
+
+    cmdGenerate = new QPushButton(kGenerate, this);
+    placeTwips(cmdGenerate, QStringLiteral("cmdGenerate"), 7200, 4095, 1020, 375);
+    QFont bold = captions;
+    bold.setBold(true);
+    cmdGenerate->setFont(bold);
+    cmdGenerate->setEnabled(false);
+
+    lblProses[1] = label(this, QStringLiteral("Progressing :"));
+    placeTwips(lblProses[1], QStringLiteral("lblProses(1)"), 3645, 4050, 915, 195);
+    lblPersen = label(this, QStringLiteral("0%"));
+    placeTwips(lblPersen, QStringLiteral("lblPersen"), 4635, 4050, 330, 195);
+    lblProses[0] = label(this, QStringLiteral("Elapsed Time:"));
+    placeTwips(lblProses[0], QStringLiteral("lblProses(0)"), 3645, 4275, 1005, 195);
+    lblWaktu = label(this, kNoTime);
+    placeTwips(lblWaktu, QStringLiteral("lblWaktu"), 4770, 4275, 660, 195);
+    showStatus(false);
+
+    Shape4 = new toolkit::Shape(this);
+    placeTwips(Shape4, QStringLiteral("Shape4"), 3810, 3735, 4200, 195);
+    Shape4->setBorder(Qt::white, 1);
+    ProsesBar = new toolkit::Shape(this);
+    placeTwips(ProsesBar, QStringLiteral("ProsesBar"), 3810, 3735, 4200, 195);
+    ProsesBar->setBorder(Qt::white, 1);
+    ProsesBar->setFill(QColor(0, 0, 128));
+    ProsesBar->setVisible(false);
+
+    Label3 = label(this, QStringLiteral("Notice : "));
+    placeTwips(Label3, QStringLiteral("Label3"), 3510, 4590, 765, 210);
+    Label4 = label(this, QStringLiteral("Do not encrypt encrypted file or decrypt normal file or put the wrong key, it "
+                                        "produces destroyed file. Ensure you encrypt normal file or decrypt encrypted "
+                                        "file by saving the encrypted/decrypted file into differential particular "
+                                        "folder. Used similar keyword while encrypt several files to avoid forgetable "
+                                        "key."));
+    placeTwips(Label4, QStringLiteral("Label4"), 3600, 4905, 6030, 795);
+    Label4->setWordWrap(true);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Timer2 = new toolkit::Timer(this, 1000, false);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+
+    setTabOrder(txtInput, Command4);
+    setTabOrder(Command4, txtOutput);
+    setTabOrder(txtOutput, cmdOutput);
+    setTabOrder(cmdOutput, txtKeyword);
+    setTabOrder(txtKeyword, cmdGenerate);
+
+    connect(cmdGenerate, &QPushButton::clicked, this, &FormFiles::cmdGenerate_Click);
+    connect(cmdOutput, &QPushButton::clicked, this, &FormFiles::cmdOutput_Click);
+    connect(Command4, &QPushButton::clicked, this, &FormFiles::Command4_Click);
+    connect(optJenis, &toolkit::OptionArray::click, this, &FormFiles::optJenis_Click);
+    connect(Timer2, &toolkit::Timer::tick, this, &FormFiles::Timer2_Timer);
+    connect(txtInput, &toolkit::TextBox::change, this, &FormFiles::txtInput_Change);
+    connect(txtOutput, &toolkit::TextBox::change, this, &FormFiles::txtOutput_Change);
+}
+
+void FormFiles::cmdGenerate_Click() {
+    try {
+        runOrStop();
+    } catch (const std::exception&) {
+        resetRun();
+    }
+}
+
+void FormFiles::runOrStop() {
+    const QString removeInput =
+        services_.settings.read(QStringLiteral("CF"), QStringLiteral("ROF"), QStringLiteral("2"));
+    const QString openFolder =
+        services_.settings.read(QStringLiteral("CF"), QStringLiteral("AOF"), QStringLiteral("1"));
+    if (cmdGenerate->text() != kGenerate) {
+        // A click while a run yields: switching the clock off stops it.
+        resetRun();
+        return;
+    }
+
+    showStatus(true);
+    StartTime = services_.clock.now();
+    Timer2->setEnabled(true);
+
+    // The paths of this run; the boxes may change while it yields.
+    const QString input = txtInput->text();
+    const QString output = txtOutput->text();
+    auto& dialogs = services_.dialogs;
+    if (!toolkit::fileExists(input)) {
+        dialogs.msgBox(QStringLiteral("Input File was not found. Please check it again."), Buttons::Ok, Icon::Critical);
+        resetRun();
+        return;
+    }
+    // Replacing the output would delete the input before it is read.
+    if (isSameFile(input, output)) {
+        dialogs.msgBox(QStringLiteral("Output File must differ from Input File. Please check it again."), Buttons::Ok,
+                       Icon::Critical);
+        resetRun();
+        return;
+    }
+    if (toolkit::fileExists(output)) {
+        Timer2->setEnabled(false);
+        if (dialogs.msgBox(QStringLiteral("Outputfile already exist. Do you want to replace existing file?"),
+                           Buttons::YesNo, Icon::Question) != Answer::Yes ||
+            !toolkit::deleteFile(output)) {
+            resetRun();
+            return;
+        }
+        Timer2->setEnabled(true);
+    }
+
+    cmdGenerate->setText(kHalt);
+    RunProgress progress(*this);
+    const bool written = engine::CryptFile(localPath(input), localPath(output), toolkit::toAnsi(txtKeyword->text()),
+                                           optJenis->value(0), progress);
+    Timer2->setEnabled(false);
+
+    // The output exists only once it is complete; the input may go only then.
+    if (!written || !toolkit::fileExists(output)) {
+        dialogs.msgBox(QStringLiteral("Processing has been terminated"), Buttons::Ok, Icon::Information);
+        lblWaktu->setText(kNoTime);
+        resetRun();
+        return;
+    }
+    const QString action = optJenis->value(0) ? QStringLiteral("Encrypting") : QStringLiteral("Decrypting");
+    if (removeInput == u"1") {
+        if (!toolkit::deleteFile(input)) {
+            resetRun();
+            return;
+        }
+    } else if (removeInput == u"2") {
+        if (dialogs.msgBox(action + QStringLiteral(" File has been Finished Successfully.\rDo you want to remove "
+                                                   "Input File ?"),
+                           Buttons::YesNo, Icon::Question, QStringLiteral("Confirmation")) == Answer::Yes &&
+            !toolkit::deleteFile(input)) {
+            resetRun();
+            return;
+        }
+    } else {
+        dialogs.msgBox(action + QStringLiteral(" File has been Finished Successfully"), Buttons::Ok, Icon::None);
+    }
+
+    txtInput->setText(QString());
+    txtOutput->setText(QString());
+    // With no folder picked since start-up there is nothing to open.
+    if (openFolder == u"1" && !OutputFolder.isEmpty()) {
+        services_.desktop.openFolder(OutputFolder);
+    }
+    lblWaktu->setText(kNoTime);
+    resetRun();
+}
+
+void FormFiles::resetRun() {
+    Timer2->setEnabled(false);
+    showStatus(false);
+    cmdGenerate->setText(kGenerate);
+}
+
+void FormFiles::showStatus(bool visible) {
+    lblWaktu->setVisible(visible);
+    lblPersen->setVisible(visible);
+    lblProses[0]->setVisible(visible);
+    lblProses[1]->setVisible(visible);
+}
+
+void FormFiles::cmdOutput_Click() {
+    const QString folder = services_.dialogs.pickFolder(this, QStringLiteral("Select Folder"));
+    if (folder.isEmpty()) {
+        return;
+    }
+    OutputFolder = folder;
+    txtOutput->setText(outputPathFor(txtInput->text(), OutputFolder, optJenis->value(0)));
+}
+
+void FormFiles::Command4_Click() {
+    navigator_.showOpenFile();
+}
+
+void FormFiles::optJenis_Click(int) {
+    txtInput->setText(QString());
+    txtOutput->setText(QString());
+}
+
+void FormFiles::Timer2_Timer() {
+    // The difference as a time of day: a day or more wraps to "00" hours.
+    const qint64 seconds = StartTime.secsTo(services_.clock.now());
+    lblWaktu->setText(toolkit::formatHms(QTime(0, 0).addSecs(static_cast<int>(seconds % 86400))));
+}
+
+void FormFiles::txtInput_Change() {
+    const bool filled = !txtInput->text().isEmpty();
+    txtOutput->setEnabled(filled);
+    cmdOutput->setEnabled(filled);
+}
+
+void FormFiles::txtOutput_Change() {
+    cmdGenerate->setEnabled(!txtOutput->text().isEmpty());
+}
+
+} // namespace kavrino::tools
