@@ -2,4 +2,4 @@
 add_executable(kavrino_formmessage_tests FormMessage_test.cpp)
 target_link_libraries(kavrino_formmessage_tests PRIVATE kavrino_tools kavrino_toolkit_testing kavrino_qtest_main)
 kavrino_warnings(kavrino_formmessage_tests)
-gtest_discover_tests(kavrino_formmessage_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+kavrino_discover_tests(kavrino_formmessage_tests)

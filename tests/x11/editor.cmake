@@ -8,5 +8,4 @@ target_link_libraries(kavrino_x11_editor_tests PRIVATE kavrino_tools kavrino_too
 target_compile_definitions(kavrino_x11_editor_tests PRIVATE KAVRINO_TEST_EDITOR="$<TARGET_FILE:kavrino_test_editor>")
 add_dependencies(kavrino_x11_editor_tests kavrino_test_editor)
 kavrino_warnings(kavrino_x11_editor_tests)
-gtest_discover_tests(kavrino_x11_editor_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES RESOURCE_LOCK xdisplay ENVIRONMENT "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=0")
+kavrino_discover_x11_tests(kavrino_x11_editor_tests)
