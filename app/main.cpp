@@ -1,6 +1,28 @@
-#include <cstdio>
+// Kavrino: starts with the start-up splash, which hands over to the Password Generator; the program ends through
+// the exit splash of a tool window's close button.
+#include <kavrino/shell/Application.h>
+#include <kavrino/shell/Program.h>
+#include <kavrino/shell/Wiring.h>
+#include <kavrino/toolkit/system.h>
+#include <kavrino/toolkit/x11editor.h>
 
-int main() {
-    std::puts("Kavrino 1.0: the program has no window yet.");
-    return 0;
+int main(int argc, char** argv) {
+    kavrino::shell::Application app(argc, argv);
+    QApplication::setApplicationName(kavrino::toolkit::appTitle());
+    // Only the exit splash ends the program; a tab switch or a closed Options window never does.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    kavrino::toolkit::QtDialogs dialogs;
+    kavrino::toolkit::SystemClock clock;
+    kavrino::toolkit::SystemRandom random;
+    kavrino::toolkit::IniSettings settings;
+    kavrino::toolkit::X11Editor editor;
+    kavrino::toolkit::QtDesktop desktop;
+    const kavrino::toolkit::Services services{dialogs, clock, random, settings, editor, desktop};
+
+    kavrino::shell::Program program(services);
+    kavrino::shell::ToolPeers peers(program);
+    program.setWindows(kavrino::shell::programWindows(program, peers, services));
+    kavrino::shell::trapErrors("start-up", [&] { program.start(); });
+    return QApplication::exec();
 }

@@ -19,16 +19,10 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
-
-namespace kavrino::engine {
-// Stand-in until the numbers module lands on this branch; the real definition wins once it is linked.
-__attribute__((weak)) int32_t KeyToNumber(std::string_view key) { return static_cast<int32_t>(key.size()); }
-} // namespace kavrino::engine
 
 namespace {
 
@@ -127,27 +121,66 @@ bool makeFile(const std::string& path, std::size_t bytes) {
     return std::fclose(f) == 0;
 }
 
-// Runs a program and waits; its peak RSS in KiB goes to *maxRssKiB when asked.
-bool run(const std::vector<std::string>& args, long* maxRssKiB = nullptr) {
+// Runs a program and waits; with `output`, its standard output is collected there.
+bool run(const std::vector<std::string>& args, std::string* output = nullptr) {
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output) {
+        if (pipe(pipeFds) != 0)
+            return false;
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    }
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (output) {
+        close(pipeFds[1]);
+        char buf[256];
+        ssize_t r;
+        while ((r = read(pipeFds[0], buf, sizeof buf)) > 0)
+            output->append(buf, static_cast<std::size_t>(r));
+        close(pipeFds[0]);
+    }
+    if (spawned != 0)
         return false;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (waitpid(pid, &status, 0) != pid)
         return false;
-    if (maxRssKiB)
-        *maxRssKiB = usage.ru_maxrss;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// This process's own peak resident size in KiB. Unlike the rusage of a spawned child, it starts afresh
+// at exec and so holds nothing of the parent's memory.
+long peakRssKiB() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
+            break;
+    std::fclose(f);
+    return kib;
 }
 
 int cryptOnce(const std::string& in, const std::string& out) {
     QuietObserver observer;
     return engine::CryptFile(in, out, "bench keyword", true, observer) ? 0 : 1;
+}
+
+// A whole run in a fresh process; returns its peak RSS in KiB, or -1.
+long cryptPeakRss(const std::string& self, const std::string& in, const std::string& out) {
+    std::string printed;
+    if (!run({self, "crypt-once", in, out}, &printed))
+        return -1;
+    return std::strtol(printed.c_str(), nullptr, 10);
 }
 
 bool cryptBench(const std::string& self, const std::string& dir) {
@@ -175,13 +208,12 @@ bool cryptBench(const std::string& self, const std::string& dir) {
     report("CryptFile time / dd time", ours / dd, 1.25, true);
 
     // Peak memory of a whole run in a fresh process, small file against a large one.
-    long small = 0, large = 0;
-    const bool okSmall = makeFile(in, 16 * kMiB) && run({self, "crypt-once", in, out}, &small);
+    const long small = makeFile(in, 16 * kMiB) ? cryptPeakRss(self, in, out) : -1;
     std::remove(out.c_str());
-    const bool okLarge = makeFile(in, 1024 * kMiB) && run({self, "crypt-once", in, out}, &large);
+    const long large = makeFile(in, 1024 * kMiB) ? cryptPeakRss(self, in, out) : -1;
     std::remove(out.c_str());
     std::remove(in.c_str());
-    if (!okSmall || !okLarge) {
+    if (small <= 0 || large <= 0) {
         std::fprintf(stderr, "a CryptFile run failed\n");
         return false;
     }
@@ -194,8 +226,11 @@ bool cryptBench(const std::string& self, const std::string& dir) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "crypt-once" && argc == 4)
-        return cryptOnce(argv[2], argv[3]);
+    if (mode == "crypt-once" && argc == 4) {
+        const int status = cryptOnce(argv[2], argv[3]);
+        std::printf("%ld\n", peakRssKiB());
+        return status;
+    }
     if (mode == "hash") {
         hashBench();
     } else if ((mode == "crypt" || mode == "all") && argc == 3) {

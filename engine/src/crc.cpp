@@ -18,14 +18,14 @@ namespace crckernels {
 namespace {
 
 // The three CRCs, each by its polynomial in normal form (with its top term) and its bit order.
-struct Spec {
+struct CrcParams {
     uint64_t poly;
     int width;
     bool reflected;
 };
-constexpr Spec kCrc16{0x18005, 16, true};
-constexpr Spec kCrc24{0x1864CFB, 24, false};
-constexpr Spec kCrc32{0x104C11DB7, 32, true};
+constexpr CrcParams kCrc16{0x18005, 16, true};
+constexpr CrcParams kCrc24{0x1864CFB, 24, false};
+constexpr CrcParams kCrc32{0x104C11DB7, 32, true};
 
 // Sixteen tables each: table k maps a byte to its remainder k further bytes on, so the table loops take
 // sixteen bytes per step with independent lookups. All registers live in 32-bit words: reflected ones in
@@ -40,7 +40,7 @@ constexpr uint32_t reflect(uint32_t v, int bits) {
     return r;
 }
 
-constexpr SliceTables makeTables(Spec s) {
+constexpr SliceTables makeTables(CrcParams s) {
     SliceTables t{};
     const auto low = static_cast<uint32_t>(s.poly & ((uint64_t{1} << s.width) - 1));
     if (s.reflected) {
@@ -125,7 +125,7 @@ uint32_t forwardTablesCrc(const SliceTables& t, uint32_t crc, const unsigned cha
 // so far is XORed into the first bytes, which is what a starting value means for a CRC.
 
 // x^k mod P in normal form.
-constexpr uint64_t xPowMod(int k, Spec s) {
+constexpr uint64_t xPowMod(int k, CrcParams s) {
     uint64_t r = 1;
     for (int i = 0; i < k; ++i) {
         r <<= 1;
@@ -149,7 +149,7 @@ constexpr uint64_t reflect64(uint64_t v) {
 struct FoldPair {
     uint64_t low, high;
 };
-constexpr FoldPair foldPair(int bits, Spec s) {
+constexpr FoldPair foldPair(int bits, CrcParams s) {
     if (s.reflected)
         return {reflect64(xPowMod(bits + 63, s)), reflect64(xPowMod(bits - 1, s))};
     return {xPowMod(bits, s), xPowMod(bits + 64, s)};
@@ -158,7 +158,7 @@ constexpr FoldPair foldPair(int bits, Spec s) {
 struct FoldConstants {
     FoldPair by512, by128;
 };
-constexpr FoldConstants foldConstants(Spec s) {
+constexpr FoldConstants foldConstants(CrcParams s) {
     return {foldPair(512, s), foldPair(128, s)};
 }
 
@@ -182,7 +182,7 @@ __attribute__((target("pclmul,ssse3"))) inline __m128i fold(__m128i v, __m128i k
 }
 
 // Takes the whole 16-byte blocks of p (n >= 64) and returns the 16 bytes that stand for them.
-__attribute__((target("pclmul,ssse3"))) void foldBlocks(const FoldConstants& c, Spec s, uint32_t start,
+__attribute__((target("pclmul,ssse3"))) void foldBlocks(const FoldConstants& c, CrcParams s, uint32_t start,
                                                         const unsigned char* p, std::size_t n, unsigned char out[16]) {
     const __m128i k512 = _mm_set_epi64x(static_cast<long long>(c.by512.high), static_cast<long long>(c.by512.low));
     const __m128i k128 = _mm_set_epi64x(static_cast<long long>(c.by128.high), static_cast<long long>(c.by128.low));
@@ -212,7 +212,7 @@ __attribute__((target("pclmul,ssse3"))) void foldBlocks(const FoldConstants& c, 
 #endif
 
 // `crc` is the register in the low bits (CRC-24: its low 24 bits).
-uint32_t update(Spec s, const SliceTables& tables, [[maybe_unused]] const FoldConstants& folding, uint32_t crc,
+uint32_t update(CrcParams s, const SliceTables& tables, [[maybe_unused]] const FoldConstants& folding, uint32_t crc,
                 std::string_view bytes, Path path) {
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t n = bytes.size();

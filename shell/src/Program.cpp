@@ -25,7 +25,7 @@ Program::Program(toolkit::Services services)
       saveAs_([this] { return make(windows_.saveAs); }), openFile_([this] { return make(windows_.openFile); }),
       startSplash_([this] { return make(windows_.startSplash); }),
       exitSplash_([this] { return make(windows_.exitSplash); }) {
-    for (int k = 0; k < kToolCount; ++k) {
+    for (int k = 0; k < ToolCount; ++k) {
         tools_[k] = std::make_unique<toolkit::FormInstance<toolkit::Form>>([this, k] { return loadTool(k); });
     }
 }
@@ -47,6 +47,9 @@ std::unique_ptr<toolkit::Form> Program::loadTool(int toolIndex) {
     window->setWindowRole(className.section(QStringLiteral("::"), -1));
     new ToolChrome(*window, toolIndex, *this);
     new Banner(*window, toolIndex);
+    if (windows_.loaded[toolIndex]) {
+        windows_.loaded[toolIndex](*window);
+    }
     return window;
 }
 
@@ -121,6 +124,7 @@ void Program::showOptions() {
     frmOptions& options = options_.get();
     if (fresh) {
         connect(&options, &frmOptions::closed, this, [this] { options_.unload(); });
+        options.centreOnScreen();
     }
     showModeless(options);
 }
@@ -128,6 +132,10 @@ void Program::showOptions() {
 void Program::applySkin(int skin) {
     if (windows_.applySkin) {
         windows_.applySkin(skin);
+        return;
+    }
+    if (const std::optional<Skin> chosen = skinFromNumber(QString::number(skin))) {
+        ApplySkin(*chosen, *this, regions_);
     }
 }
 
@@ -137,14 +145,32 @@ void Program::refreshTool(int toolIndex) {
 
 void Program::showSaveAs() {
     if (windows_.saveAs) {
-        showModeless(saveAs_.get());
+        showDialog(saveAs_);
     }
+}
+
+void Program::unloadSaveAs() {
+    saveAs_.unload();
+}
+
+void Program::unloadOpenFile() {
+    openFile_.unload();
 }
 
 void Program::showOpenFile() {
     if (windows_.openFile) {
-        showModeless(openFile_.get());
+        showDialog(openFile_);
     }
+}
+
+void Program::showDialog(toolkit::FormInstance<toolkit::Form>& dialog) {
+    // A dialog opens over the tool windows, wherever a window manager would have put it.
+    const bool fresh = !dialog.isLoaded();
+    toolkit::Form& window = dialog.get();
+    if (fresh) {
+        window.centreOnScreen();
+    }
+    showModeless(window);
 }
 
 } // namespace kavrino::shell

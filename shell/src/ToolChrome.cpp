@@ -1,5 +1,6 @@
 #include <kavrino/shell/ToolChrome.h>
 
+#include <QEvent>
 #include <QPixmap>
 
 namespace kavrino::shell {
@@ -20,7 +21,7 @@ toolkit::PictureBox* makePicture(toolkit::Form& window, const QString& name, int
 ToolChrome::ToolChrome(toolkit::Form& window, int toolIndex, ChromeActions& actions)
     : QObject(&window), window_(window), toolIndex_(toolIndex), actions_(actions) {
     setObjectName(QStringLiteral("ToolChrome"));
-    for (int t = 0; t < kToolCount; ++t) {
+    for (int t = 0; t < ToolCount; ++t) {
         const int left = 234 + 102 * t;
         Picture1[t] = makePicture(window, QStringLiteral("Picture1"), t, QRect(left, 96, 100, 25),
                                   QStringLiteral(":/chrome/tab%1_high.png").arg(t));
@@ -60,12 +61,23 @@ ToolChrome::ToolChrome(toolkit::Form& window, int toolIndex, ChromeActions& acti
         connect(box, &toolkit::PictureBox::mouseUp, this, &ToolChrome::pctClose_MouseUp);
     }
     connect(&window, &toolkit::Form::backgroundMouseMove, this, &ToolChrome::Form_MouseMove);
+    window.installEventFilter(this);
 
     Form_MouseMove();
 }
 
 ToolChrome* ToolChrome::of(const QWidget& window) {
     return window.findChild<ToolChrome*>(QStringLiteral("ToolChrome"), Qt::FindDirectChildrenOnly);
+}
+
+bool ToolChrome::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Close) {
+        // Closed any other way, the hidden process would run on with no window to end it from.
+        event->ignore();
+        actions_.closeTool(toolIndex_);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ToolChrome::Form_MouseMove() {

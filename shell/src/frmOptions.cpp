@@ -37,8 +37,10 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setInnerSize(472, 182);
+    // The places fit an 11-pixel font; the usual sans faces are wider than that, so narrow them to fit.
     QFont small = font();
-    small.setPointSizeF(8.25);
+    small.setPixelSize(11);
+    small.setStretch(85);
     setFont(small);
 
     Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Crypto Message "), 6, 3, 259, 97);
@@ -133,7 +135,7 @@ void frmOptions::optSkin_Click(int index) {
     if (index >= 0 && index <= 2) {
         actions_.applySkin(index);
     }
-    for (int tool = 0; tool < kToolCount; ++tool) {
+    for (int tool = 0; tool < ToolCount; ++tool) {
         actions_.refreshTool(tool);
     }
 }

@@ -15,30 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kavrino::engine {
-// Stand-in until the numbers module lands on this branch; the real definition wins once it is linked.
-__attribute__((weak)) int32_t KeyToNumber(std::string_view key) {
-    int32_t sum = 0;
-    for (unsigned char c : key) {
-        if (c >= 'A' && c <= 'Z')
-            sum += c - 64;
-        else if (c >= 'a' && c <= 'z')
-            sum += c - 70;
-        else if (c >= '0' && c <= '9')
-            sum += c + 5;
-        else if (c >= 1 && c <= 47)
-            sum += c + 62;
-        else if (c >= 58 && c <= 64)
-            sum += c + 52;
-        else if (c >= 91 && c <= 96)
-            sum += c + 26;
-        else if (c >= 123)
-            sum += c;
-    }
-    return sum;
-}
-} // namespace kavrino::engine
-
 namespace {
 
 namespace fs = std::filesystem;

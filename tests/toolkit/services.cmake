@@ -16,5 +16,4 @@ gtest_discover_tests(toolkit_tests DISCOVERY_MODE PRE_TEST
 add_executable(toolkit_x11_tests x11_test.cpp)
 target_link_libraries(toolkit_x11_tests PRIVATE kavrino_toolkit kavrino_qtest_main)
 kavrino_warnings(toolkit_x11_tests)
-gtest_discover_tests(toolkit_x11_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "x11."
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;QT_QPA_PLATFORM=xcb" RESOURCE_LOCK xdisplay)
+kavrino_discover_x11_tests(toolkit_x11_tests TEST_PREFIX "x11.")

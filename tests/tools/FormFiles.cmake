@@ -1,5 +1,5 @@
 # Tests of this window.
-add_executable(formfiles_test CryptFileNames_test.cpp)
+add_executable(formfiles_test FormFiles_test.cpp CryptFileNames_test.cpp)
 target_link_libraries(formfiles_test PRIVATE kavrino_tools kavrino_toolkit_testing kavrino_qtest_main)
 kavrino_warnings(formfiles_test)
-gtest_discover_tests(formfiles_test DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+kavrino_discover_tests(formfiles_test)

@@ -4,4 +4,4 @@ target_link_libraries(kavrino_x11_program_tests PRIVATE GTest::gtest_main xdo X1
 target_compile_definitions(kavrino_x11_program_tests PRIVATE KAVRINO_PROGRAM="$<TARGET_FILE:kavrino>")
 add_dependencies(kavrino_x11_program_tests kavrino)
 kavrino_warnings(kavrino_x11_program_tests)
-# Registered with ctest once the program opens its windows.
+kavrino_discover_x11_tests(kavrino_x11_program_tests)

@@ -15,11 +15,6 @@
 
 #include <gtest/gtest.h>
 
-// Qt's own allocations trip LeakSanitizer.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace kavrino::shell {
 namespace {
 

@@ -98,6 +98,7 @@ QString DriveList::currentFolderOf(const QString& drive) {
 // ---- DirList
 
 DirList::DirList(QWidget* parent) : QListWidget(parent) {
+    setIconSize(QSize(16, 16));
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { setPath(rowPath(item)); });
 }

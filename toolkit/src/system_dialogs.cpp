@@ -27,10 +27,18 @@ QMessageBox::Icon qtIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A message's line breaks as the box shows them: CR LF, and a lone CR too, break the line.
+QString shownLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 } // namespace
 
 Answer QtDialogs::msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
-    QMessageBox box(qtIcon(icon), titleOr(title), text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), titleOr(title), shownLines(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     if (buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

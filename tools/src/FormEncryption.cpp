@@ -19,7 +19,9 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, int 
     return l;
 }
 
+// A back colour of its own: the palette's Window colour, painted behind the control.
 void setBackColor(QWidget* control, const QColor& color) {
+    control->setBackgroundRole(QPalette::Window);
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, color);
     control->setPalette(palette);

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
+
 namespace kavrino::tools {
 
 namespace {
@@ -41,7 +43,9 @@ bool numericKeyDropped(int keyAscii) {
     return keyAscii > 58 || keyAscii == 32;
 }
 
+// A back colour of its own: the palette's Window colour, painted behind the control.
 void setBackColor(QWidget* control, const QColor& color) {
+    control->setBackgroundRole(QPalette::Window);
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, color);
     control->setPalette(palette);
@@ -72,9 +76,9 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
     for (int i = 0; i < 4; ++i) {
         const int top = 146 + 26 * i;
         QCheckBox* check = PassCheck->add(this, QStringLiteral("PassCheck"), checkCaptions[i]);
-        check->setGeometry(242, top, 110, 22);
+        check->setGeometry(242, top, 124, 22);
         PassText[i] = new toolkit::TextBox(this);
-        toolkit::place(PassText[i], QStringLiteral("PassText(%1)").arg(i), 354, top, 96, 22);
+        toolkit::place(PassText[i], QStringLiteral("PassText(%1)").arg(i), 368, top, 84, 22);
         PassText[i]->setEnabled(i == 0);
     }
     PassCheck->setValue(0, true);
@@ -82,10 +86,10 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
     setBackColor((*PassCheck)[1], QColor(0x40, 0, 0));
     setBackColor((*PassCheck)[2], QColor(0x40, 0, 0));
 
-    PassLabel[1] = label(this, QStringLiteral("PassLabel(1)"), QStringLiteral("Method :"), 242, 254, 58, 20);
+    PassLabel[1] = label(this, QStringLiteral("PassLabel(1)"), QStringLiteral("Method :"), 242, 254, 50, 20);
     OptType = new toolkit::OptionArray(this);
-    OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Stream"))->setGeometry(302, 254, 64, 20);
-    OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Brute Force"))->setGeometry(368, 254, 84, 20);
+    OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Stream"))->setGeometry(294, 254, 62, 20);
+    OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Brute Force"))->setGeometry(358, 254, 94, 20);
     OptType->setValue(0, true);
     setBackColor((*OptType)[1], QColor(0x80, 0, 0));
 
@@ -218,12 +222,23 @@ QString FormUtama::drawPassword(const QString& chars) {
         return StreamPassword(chars, wholeLength(toolkit::leadingValue(txtLength->text())), services_.random, yield);
     }
     // Read before every character: a length typed during the run applies at once.
-    const auto length = [this, alive] { return alive ? toolkit::leadingValue(txtLength->text()) : 0.0; };
+    const auto length = [this, alive, read = std::optional<QString>(), value = 0.0]() mutable {
+        if (!alive) {
+            return 0.0;
+        }
+        // The text is compared every time; it is parsed only when it changed.
+        if (QString now = txtLength->text(); !read || now != *read) {
+            value = toolkit::leadingValue(now);
+            read = std::move(now);
+        }
+        return value;
+    };
     return BruteForcePassword(chars, length, services_.random, yield);
 }
 
 void FormUtama::yieldTurn() {
-    if (sinceYield_.isValid() && sinceYield_.nsecsElapsed() < kYieldSliceNs) {
+    // The clock itself is read only every few calls.
+    if (sinceYield_.isValid() && (++yieldCalls_ % 8 != 0 || sinceYield_.nsecsElapsed() < kYieldSliceNs)) {
         return;
     }
     sinceYield_.start();

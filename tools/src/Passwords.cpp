@@ -122,6 +122,11 @@ int slotCount(double maxResult) {
     return static_cast<int>(clampedRound(maxResult, 0, kMaxResult));
 }
 
+SeenPasswords::SeenPasswords(int slotCount) : slotCount_(slotCount < 0 ? 0 : slotCount) {
+    inOrder_.reserve(slotCount_);
+    lookup_.reserve(slotCount_);
+}
+
 bool SeenPasswords::matches(const QString& password) const {
     if (password.isEmpty() && inOrder_.size() < slotCount_) {
         return true;

@@ -96,7 +96,7 @@ TEST_P(ChromeTest, RestsWithItsOwnTabRaisedAndBothButtonImagesNormal) {
 
 TEST_P(ChromeTest, HoverRaisesTheTabUnderThePointerOnlyAndTheBackgroundRestoresTheRest) {
     const int t = GetParam();
-    for (int k = 0; k < kToolCount; ++k) {
+    for (int k = 0; k < ToolCount; ++k) {
         move(overlap(k));
         EXPECT_EQ(tabs(*chrome), highlighted(k)) << "over tab " << k;
         EXPECT_EQ(buttons(*chrome), kButtonsResting);
@@ -120,7 +120,7 @@ TEST_P(ChromeTest, PassingFromButtonToButtonCanShowTwoHoverImages) {
 TEST_P(ChromeTest, ReleaseOnAnotherToolsTabShowsThatToolThenHidesThisWindow) {
     const int t = GetParam();
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        const int k = (t + 1) % kToolCount;
+        const int k = (t + 1) % ToolCount;
         actions.shown.clear();
         load(t);
         move(background); // the window system sends no move to the point where the pointer already is
@@ -139,7 +139,7 @@ TEST_P(ChromeTest, ReleaseOnAnotherToolsTabShowsThatToolThenHidesThisWindow) {
 
 TEST_P(ChromeTest, ReleaseWhereOnlyThePressedImageWasStillReachesIt) {
     const int t = GetParam();
-    const int k = (t + 2) % kToolCount;
+    const int k = (t + 2) % ToolCount;
     move(overlap(k));
     move(raisedPart(k));
     ASSERT_FALSE(chrome->Picture1[k]->isHidden());
@@ -162,7 +162,7 @@ TEST_P(ChromeTest, ClickOnItsOwnTabChangesNoWindow) {
 
 TEST_P(ChromeTest, PressOnANormalImageWithoutHoverChangesNothing) {
     const int t = GetParam();
-    const int k = (t + 1) % kToolCount;
+    const int k = (t + 1) % ToolCount;
     // Straight from the background to a press, with no movement over the tab before.
     move(background);
     chrome->Picture1_MouseDown(k + 4);
@@ -185,6 +185,11 @@ TEST_P(ChromeTest, TitleBarButtonsWorkWithAnyMouseButton) {
 
     click(QPoint(608, 80), Qt::RightButton);
     EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+}
+
+TEST_P(ChromeTest, AWindowClosedFromOutsideGoesTheWayOfTheCloseButton) {
+    window->close();
+    EXPECT_EQ(actions.closed, std::vector<int>{GetParam()});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, ChromeTest, ::testing::Values(0, 1, 2, 3));

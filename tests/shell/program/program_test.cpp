@@ -19,7 +19,7 @@ protected:
 
     void SetUp() override {
         Program::Windows windows;
-        for (int k = 0; k < kToolCount; ++k) {
+        for (int k = 0; k < ToolCount; ++k) {
             windows.tools[k] = [this, k] {
                 auto window = std::make_unique<toolkit::Form>();
                 window->setObjectName(QStringLiteral("tool%1").arg(k));
@@ -82,7 +82,7 @@ TEST_F(ProgramTest, TabsSwitchBetweenOneInstanceOfEachToolThatKeepsItsInputs) {
     EXPECT_EQ(program.loadedTool(0), utama);
     EXPECT_EQ(input(*utama)->text(), QStringLiteral("kept"));
     int shown = 0;
-    for (int k = 0; k < kToolCount; ++k) {
+    for (int k = 0; k < ToolCount; ++k) {
         shown += program.loadedTool(k)->isVisible() ? 1 : 0;
         EXPECT_EQ(program.loadedTool(k)->pos(), utama->pos()) << "the four lie on one another";
     }

@@ -25,6 +25,11 @@ extern "C" {
 #include <sys/wait.h>
 #include <unistd.h>
 
+// libxdo keeps its keyboard map to the end of the process; that is not a leak of ours.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -57,9 +62,15 @@ private:
     XImage* image_ = nullptr;
 };
 
+// Windows come and go while the test looks at them: an error about one that just went is no failure.
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 class ProgramSession : public ::testing::Test {
 protected:
     void SetUp() override {
+        XSetErrorHandler(ignoreXErrors);
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr) << "no X display";
         xdo_ = xdo_new_with_opened_display(display_, nullptr, 0);
@@ -179,6 +190,52 @@ protected:
         std::this_thread::sleep_for(60ms);
     }
 
+    // With KAVRINO_SCREENSHOTS=DIR set, the README's pictures are taken on the way (ImageMagick's import).
+    static const char* screenshotFolder() { return std::getenv("KAVRINO_SCREENSHOTS"); }
+    static void screenshot(const std::string& name, Rect area) {
+        if (const char* folder = screenshotFolder()) {
+            std::this_thread::sleep_for(400ms);
+            const std::string command = "import -window root -crop " + std::to_string(area.width) + "x" +
+                                        std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +
+                                        std::to_string(area.y) + " +repage '" + folder + "/" + name + ".png'";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+    }
+    void type(const char* text) {
+        xdo_enter_text_window(xdo_, CURRENTWINDOW, text, 12000);
+        std::this_thread::sleep_for(100ms);
+    }
+    // Fills a tool with an example, for its picture.
+    void example(int tool, Rect place) {
+        if (!screenshotFolder()) {
+            return;
+        }
+        const auto at = [&](int x, int y) { clickAt(place.x + x, place.y + y); };
+        switch (tool) {
+        case 0:
+            at(410, 157);
+            type("abcdefghijkmnpqrstuvwxyz23456789");
+            at(292, 369);
+            break;
+        case 1:
+            at(320, 196);
+            type("Ann");
+            at(490, 196);
+            type("Bob");
+            at(330, 290);
+            type("Meet me at the station at noon.");
+            at(287, 368);
+            break;
+        case 3:
+            at(440, 230);
+            type("Kavrino");
+            at(586, 343);
+            break;
+        default:
+            break;
+        }
+    }
+
     bool programEnded(std::chrono::milliseconds limit) {
         return waitFor(
             [&] {
@@ -230,11 +287,15 @@ TEST_F(ProgramSession, StartsSwitchesToolsTakesASkinAndEndsThroughTheCloseButton
     EXPECT_EQ(place.height, 453);
 
     // Every tab, and back to the first tool; all four windows lie on one another.
+    const char* const pictures[] = {"tool-password-generator", "tool-crypto-message", "tool-crypto-file",
+                                    "tool-encryption"};
     for (int k : {1, 2, 3, 0}) {
         clickAt(place.x + 284 + 102 * k, place.y + 110);
         ASSERT_TRUE(waitForTool(kTools[k])) << "tab " << k;
         EXPECT_EQ(geometry(*shownTool()).x, place.x);
         EXPECT_EQ(geometry(*shownTool()).y, place.y);
+        example(k, place);
+        screenshot(pictures[k], place);
     }
 
     // Options, then Lattice: the window takes the new shape at once.
@@ -243,6 +304,7 @@ TEST_F(ProgramSession, StartsSwitchesToolsTakesASkinAndEndsThroughTheCloseButton
     const Window options = shownWindows("^Options$").front();
     std::this_thread::sleep_for(300ms);
     const Rect optionsPlace = geometry(options);
+    screenshot("options", optionsPlace);
     const Snapshot before(display_, screen);
     const std::vector<bool> desktopBefore = desktopShowing(before, bare, place, optionsPlace);
 

@@ -4,6 +4,10 @@
 
 #include <kavrino/shell/ToolChrome.h>
 #include <kavrino/shell/frmOptions.h>
+#include <kavrino/shell/regions.h>
+#include <kavrino/shell/skin_regions.h>
+#include <kavrino/shell/skins.h>
+#include <kavrino/shell/splash.h>
 #include <kavrino/toolkit/form.h>
 #include <kavrino/toolkit/services.h>
 #include <kavrino/tools/Links.h>
@@ -16,7 +20,12 @@
 
 namespace kavrino::shell {
 
-class Program : public QObject, public ChromeActions, public OptionsActions, public tools::Navigator {
+class Program : public QObject,
+                public ChromeActions,
+                public OptionsActions,
+                public tools::Navigator,
+                public ToolWindows,
+                public SplashHost {
     Q_OBJECT
 public:
     using WindowFactory = std::function<std::unique_ptr<toolkit::Form>()>;
@@ -24,12 +33,15 @@ public:
     // How the program makes its windows. The program gives each tool window its chrome and banner when it
     // loads it; a window left empty is not there, and showing it does nothing.
     struct Windows {
-        std::array<WindowFactory, kToolCount> tools; // FormUtama, FormMessage, FormFiles, FormEncryption
-        WindowFactory saveAs;                        // frmBrowse2
-        WindowFactory openFile;                      // frmBrowse
-        WindowFactory startSplash;                   // Splash
-        WindowFactory exitSplash;                    // Splash2
-        std::function<void(int skin)> applySkin;     // gives the four tool windows a skin
+        std::array<WindowFactory, ToolCount> tools; // FormUtama, FormMessage, FormFiles, FormEncryption
+        WindowFactory saveAs;                       // frmBrowse2
+        WindowFactory openFile;                     // frmBrowse
+        WindowFactory startSplash;                  // Splash
+        WindowFactory exitSplash;                   // Splash2
+        // Run on each tool window right after the program gave it its chrome and banner.
+        std::array<std::function<void(toolkit::Form&)>, ToolCount> loaded;
+        // Gives the four tool windows a skin; ApplySkin when left empty.
+        std::function<void(int skin)> applySkin;
     };
 
     explicit Program(toolkit::Services services);
@@ -42,7 +54,9 @@ public:
     void start();
 
     // The tool window of that index, loaded (hidden) first if needed.
-    toolkit::Form& toolWindow(int toolIndex);
+    toolkit::Form& toolWindow(int toolIndex) override;
+    // The region builders the skins use.
+    SkinRegions& regions() { return regions_; }
     toolkit::Form* loadedTool(int toolIndex) const;
     frmOptions* loadedOptions() const;
     toolkit::Form* loadedSaveAs() const;
@@ -51,8 +65,8 @@ public:
     toolkit::Form* loadedExitSplash() const;
 
     // The start-up splash hands over: shows the Password Generator, then lets the splash go.
-    void showFormUtama();
-    void unloadSplash();
+    void showFormUtama() override;
+    void unloadSplash() override;
 
     // ChromeActions
     void showTool(int toolIndex) override;
@@ -66,14 +80,20 @@ public:
     // Navigator
     void showSaveAs() override;
     void showOpenFile() override;
+    // The file dialogs ask for this when they close.
+    void unloadSaveAs();
+    void unloadOpenFile();
 
 private:
     std::unique_ptr<toolkit::Form> loadTool(int toolIndex);
     static void showModeless(QWidget& window);
+    static void showDialog(toolkit::FormInstance<toolkit::Form>& dialog);
 
     toolkit::Services services_;
+    QtRegions regionApi_;
+    SkinRegions regions_{regionApi_};
     Windows windows_;
-    std::array<std::unique_ptr<toolkit::FormInstance<toolkit::Form>>, kToolCount> tools_;
+    std::array<std::unique_ptr<toolkit::FormInstance<toolkit::Form>>, ToolCount> tools_;
     toolkit::FormInstance<frmOptions> options_;
     toolkit::FormInstance<toolkit::Form> saveAs_;
     toolkit::FormInstance<toolkit::Form> openFile_;

@@ -2,6 +2,7 @@
 // for all four windows, parameterised by the window's tool index.
 #pragma once
 
+#include <kavrino/shell/skins.h>
 #include <kavrino/toolkit/controls.h>
 #include <kavrino/toolkit/form.h>
 
@@ -10,9 +11,6 @@
 #include <array>
 
 namespace kavrino::shell {
-
-// The tool indexes: the tab strip, the skin pictures and the skin application all use this order.
-inline constexpr int kToolCount = 4;
 
 // What the chrome asks of the program; the chrome itself only shows and hides its own images.
 class ChromeActions {
@@ -54,6 +52,10 @@ public:
 
     // The window that carries this chrome, or nullptr.
     static ToolChrome* of(const QWidget& window);
+
+protected:
+    // A close from outside (the taskbar, a window manager) goes the way of the close button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     toolkit::Form& window_;

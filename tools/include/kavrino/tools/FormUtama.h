@@ -61,6 +61,7 @@ private:
     toolkit::Services services_;
     Navigator& navigator_;
     QElapsedTimer sinceYield_;
+    unsigned yieldCalls_ = 0;
 };
 
 } // namespace kavrino::tools

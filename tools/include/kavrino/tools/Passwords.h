@@ -45,7 +45,7 @@ int slotCount(double maxResult);
 // texts, so the empty password matches as long as a slot is free.
 class SeenPasswords {
 public:
-    explicit SeenPasswords(int slotCount) : slotCount_(slotCount < 0 ? 0 : slotCount) {}
+    explicit SeenPasswords(int slotCount);
 
     bool matches(const QString& password) const;
     void add(const QString& password);

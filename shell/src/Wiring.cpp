@@ -1,0 +1,100 @@
+#include <kavrino/shell/Wiring.h>
+
+#include <kavrino/shell/splash.h>
+#include <kavrino/tools/FormEncryption.h>
+#include <kavrino/tools/FormFiles.h>
+#include <kavrino/tools/FormMessage.h>
+#include <kavrino/tools/FormUtama.h>
+#include <kavrino/tools/frmBrowse.h>
+#include <kavrino/tools/frmBrowse2.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include <stdexcept>
+
+namespace kavrino::shell {
+
+namespace {
+
+// A back colour in the toolkit's &H00BBGGRR notation.
+void setBackColour(QWidget* control, unsigned bgr) {
+    const QColor colour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour); // what option buttons and check boxes fill with
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+template <class W> W& loadedAs(Program& program, int toolIndex) {
+    auto* window = qobject_cast<W*>(&program.toolWindow(toolIndex));
+    if (!window) {
+        throw std::logic_error("a tool window is not of its class");
+    }
+    return *window;
+}
+
+} // namespace
+
+void setLoadColours(tools::FormUtama& window) {
+    setBackColour((*window.PassCheck)[1], 0x60);
+    setBackColour((*window.PassCheck)[2], 0x70);
+    setBackColour((*window.OptType)[1], 0x9A);
+}
+
+void setLoadColours(tools::FormFiles& window) {
+    setBackColour(window.Frame2, 0xA0);
+    setBackColour((*window.OptType)[0], 0xA0);
+    setBackColour((*window.OptType)[1], 0xA0);
+}
+
+void setLoadColours(tools::FormEncryption& window) {
+    setBackColour((*window.OptType)[2], 0x90);
+    setBackColour((*window.OptType)[3], 0xA0);
+}
+
+bool ToolPeers::passwordGeneratorVisible() {
+    const toolkit::Form* window = program_.loadedTool(0);
+    return window && window->isVisible();
+}
+
+QListWidget& ToolPeers::passwordList() {
+    return *loadedAs<tools::FormUtama>(program_, 0).List1;
+}
+
+QString ToolPeers::messageResult() {
+    return loadedAs<tools::FormMessage>(program_, 1).txtResult->text();
+}
+
+void ToolPeers::setCryptoFileInput(const QString& path) {
+    loadedAs<tools::FormFiles>(program_, 2).txtInput->setText(path);
+}
+
+Program::Windows programWindows(Program& program, ToolPeers& peers, const toolkit::Services& services) {
+    Program::Windows windows;
+    windows.tools[0] = [&program, services] { return std::make_unique<tools::FormUtama>(services, program); };
+    windows.tools[1] = [&program, services] { return std::make_unique<tools::FormMessage>(services, program); };
+    windows.tools[2] = [&program, services] { return std::make_unique<tools::FormFiles>(services, program); };
+    windows.tools[3] = [services] { return std::make_unique<tools::FormEncryption>(services); };
+    windows.loaded[0] = [](toolkit::Form& window) { setLoadColours(static_cast<tools::FormUtama&>(window)); };
+    windows.loaded[2] = [](toolkit::Form& window) { setLoadColours(static_cast<tools::FormFiles&>(window)); };
+    windows.loaded[3] = [](toolkit::Form& window) { setLoadColours(static_cast<tools::FormEncryption&>(window)); };
+    windows.saveAs = [&program, &peers, services] {
+        return std::make_unique<tools::frmBrowse2>(services, peers, peers.browse,
+                                                   [&program] { program.unloadSaveAs(); });
+    };
+    windows.openFile = [&program, &peers, services] {
+        return std::make_unique<tools::frmBrowse>(services, peers, peers.browse,
+                                                  [&program] { program.unloadOpenFile(); });
+    };
+    windows.startSplash = [&program, services] {
+        return std::make_unique<Splash>(services, program, program.regions(), program);
+    };
+    windows.exitSplash = [services] { return std::make_unique<Splash2>(services); };
+    return windows;
+}
+
+} // namespace kavrino::shell

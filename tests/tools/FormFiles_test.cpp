@@ -1,0 +1,499 @@
+#include <kavrino/tools/FormFiles.h>
+#include <kavrino/tools/Links.h>
+
+#include <kavrino/toolkit/testing/doubles.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace kavrino::tools {
+namespace {
+
+using toolkit::Answer;
+using toolkit::Buttons;
+using toolkit::Icon;
+
+const QString kF1 = QStringLiteral("Input File was not found. Please check it again.");
+const QString kF2 = QStringLiteral("Outputfile already exist. Do you want to replace existing file?");
+const QString kF3 = QStringLiteral("Processing has been terminated");
+
+class FakeNavigator : public Navigator {
+public:
+    void showSaveAs() override { ++saveAs; }
+    void showOpenFile() override { ++openFile; }
+    int saveAs = 0;
+    int openFile = 0;
+};
+
+QByteArray pattern(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (qsizetype i = 0; i < size; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes[i] = static_cast<char>(x);
+    }
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+class FormFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* sub : {"in", "out", "back"}) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8(sub)));
+        }
+        form.show();
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void setSetting(const char* key, const char* value) {
+        fakes.settings.write(QStringLiteral("CF"), QString::fromUtf8(key), QString::fromUtf8(value));
+    }
+    // What the Open File dialog does with the file the user chose.
+    void chooseInput(const QString& file) { form.txtInput->setText(file); }
+    void pickFolder(const QString& folder) {
+        fakes.dialogs.folders.push_back(folder);
+        QTest::mouseClick(form.cmdOutput, Qt::LeftButton);
+    }
+    void chooseAction(int index) { QTest::mouseClick((*form.optJenis)[index], Qt::LeftButton); }
+    void clickGenerate() { QTest::mouseClick(form.cmdGenerate, Qt::LeftButton); }
+    QStringList shownTexts() const {
+        QStringList texts;
+        for (const auto& box : fakes.dialogs.shown) {
+            texts << box.text;
+        }
+        return texts;
+    }
+    void expectIdle() {
+        EXPECT_EQ(form.cmdGenerate->text(), QStringLiteral("Generate!"));
+        EXPECT_FALSE(form.Timer2->isEnabled());
+        EXPECT_TRUE(form.lblWaktu->isHidden());
+        EXPECT_TRUE(form.lblPersen->isHidden());
+        EXPECT_TRUE(form.lblProses[0]->isHidden());
+        EXPECT_TRUE(form.lblProses[1]->isHidden());
+        EXPECT_TRUE(form.ProsesBar->isHidden());
+    }
+
+    toolkit::testing::FakeServices fakes;
+    FakeNavigator navigator;
+    QTemporaryDir dir;
+    FormFiles form{fakes.services(), navigator};
+};
+
+TEST_F(FormFilesTest, WindowHasItsControlsInPlace) {
+    EXPECT_EQ(form.size(), QSize(650, 453));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Kavrino 1.0"));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    for (const char* name : {"Frame1",       "optJenis(0)", "optJenis(1)", "Frame2",       "OptType(0)",   "OptType(1)",
+                             "Label1",       "txtInput",    "Command4",    "Label2",       "txtOutput",    "cmdOutput",
+                             "PassLabel(3)", "txtKeyword",  "cmdGenerate", "lblProses(0)", "lblProses(1)", "lblPersen",
+                             "lblWaktu",     "Shape4",      "ProsesBar",   "Label3",       "Label4",       "Timer2"}) {
+        EXPECT_NE(form.findChild<QObject*>(QString::fromUtf8(name)), nullptr) << name;
+    }
+    EXPECT_EQ(form.ProsesBar->geometry(), QRect(254, 249, 280, 13));
+    EXPECT_EQ(form.Shape4->geometry(), form.ProsesBar->geometry());
+    EXPECT_EQ(form.txtInput->geometry(), QRect(243, 177, 250, 20));
+    EXPECT_EQ(form.cmdGenerate->geometry(), QRect(480, 273, 68, 25));
+    EXPECT_TRUE(form.Frame2->isHidden());
+    EXPECT_TRUE(form.optJenis->value(0));
+    EXPECT_EQ(form.txtKeyword->maxLength(), 15);
+    EXPECT_EQ(form.Timer2->interval(), 1000);
+    EXPECT_TRUE(form.Label4->text().startsWith(QStringLiteral("Do not encrypt encrypted file")));
+    EXPECT_EQ(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(form.Frame1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ((*form.optJenis)[1]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_FALSE(form.txtOutput->isEnabled());
+    EXPECT_FALSE(form.cmdOutput->isEnabled());
+    EXPECT_FALSE(form.cmdGenerate->isEnabled());
+    expectIdle();
+}
+
+TEST_F(FormFilesTest, EnableChainFolderPickerAndActionChoice) {
+    chooseInput(QStringLiteral("/data/report.doc"));
+    EXPECT_TRUE(form.txtOutput->isEnabled());
+    EXPECT_TRUE(form.cmdOutput->isEnabled());
+    EXPECT_FALSE(form.cmdGenerate->isEnabled());
+
+    QTest::mouseClick(form.cmdOutput, Qt::LeftButton); // Cancel
+    EXPECT_EQ(fakes.dialogs.folderTitles, QStringList{QStringLiteral("Select Folder")});
+    EXPECT_EQ(form.txtOutput->text(), QString());
+    EXPECT_EQ(form.OutputFolder, QString());
+
+    pickFolder(QStringLiteral("/out"));
+    EXPECT_EQ(form.txtOutput->text(), QStringLiteral("/out/enc-report.doc"));
+    EXPECT_EQ(form.OutputFolder, QStringLiteral("/out"));
+    EXPECT_TRUE(form.cmdGenerate->isEnabled());
+
+    QTest::mouseClick(form.cmdOutput, Qt::LeftButton); // Cancel again: nothing changes
+    EXPECT_EQ(form.txtOutput->text(), QStringLiteral("/out/enc-report.doc"));
+    EXPECT_EQ(form.OutputFolder, QStringLiteral("/out"));
+
+    chooseAction(1);
+    EXPECT_TRUE(form.optJenis->value(1));
+    EXPECT_EQ(form.txtInput->text(), QString());
+    EXPECT_EQ(form.txtOutput->text(), QString());
+    EXPECT_FALSE(form.txtOutput->isEnabled());
+    EXPECT_FALSE(form.cmdOutput->isEnabled());
+    EXPECT_FALSE(form.cmdGenerate->isEnabled());
+
+    chooseInput(QStringLiteral("/out/enc-report.doc"));
+    pickFolder(QStringLiteral("/"));
+    EXPECT_EQ(form.txtOutput->text(), QStringLiteral("/report.doc"));
+
+    QTest::mouseClick(form.Command4, Qt::LeftButton);
+    EXPECT_EQ(navigator.openFile, 1);
+    EXPECT_TRUE(fakes.dialogs.shown.empty());
+}
+
+TEST_F(FormFilesTest, ElapsedClockShowsHoursMinutesSecondsAndWrapsAtADay) {
+    const QDateTime start(QDate(2026, 3, 1), QTime(23, 59, 30));
+    const struct {
+        qint64 seconds;
+        const char* text;
+    } cases[] = {
+        {0, "00:00:00"}, {59, "00:00:59"}, {3725, "01:02:05"}, {86399, "23:59:59"}, {86400 + 3661, "01:01:01"}};
+    for (const auto& c : cases) {
+        form.StartTime = start;
+        fakes.clock.set(start.addSecs(c.seconds));
+        emit form.Timer2->tick();
+        EXPECT_EQ(form.lblWaktu->text(), QString::fromUtf8(c.text)) << c.seconds;
+    }
+}
+
+struct EndOfRun {
+    const char* rof;
+    const char* aof;
+    Answer removeAnswer; // to F4, when ROF asks
+};
+
+void PrintTo(const EndOfRun& end, std::ostream* out) {
+    *out << "ROF " << end.rof << ", AOF " << end.aof;
+}
+
+class FormFilesRoundTrip : public FormFilesTest, public ::testing::WithParamInterface<EndOfRun> {};
+
+// Encrypts in/plain.bin into out/, then decrypts the result into back/.
+TEST_P(FormFilesRoundTrip, EncryptThenDecryptRestoresTheFile) {
+    const EndOfRun end = GetParam();
+    setSetting("ROF", end.rof);
+    setSetting("AOF", end.aof);
+    const QString rof = QString::fromUtf8(end.rof);
+    const bool asks = rof == u"2";
+    const bool removes = rof == u"1" || (asks && end.removeAnswer == Answer::Yes);
+
+    const QByteArray original = pattern(100'000);
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    const QString encrypted = path(QStringLiteral("out/enc-plain.bin"));
+    const QString restored = path(QStringLiteral("back/plain.bin"));
+    writeFile(plain, original);
+
+    form.txtKeyword->setText(QStringLiteral("Secret"));
+    chooseInput(plain);
+    pickFolder(path(QStringLiteral("out")));
+    ASSERT_EQ(form.txtOutput->text(), encrypted);
+    if (asks) {
+        fakes.dialogs.answers.push_back(end.removeAnswer);
+    }
+    clickGenerate();
+
+    const QByteArray cipher = readFile(encrypted);
+    EXPECT_EQ(cipher.size(), original.size());
+    EXPECT_NE(cipher, original);
+    EXPECT_EQ(QFile::exists(plain), !removes);
+    ASSERT_EQ(fakes.dialogs.shown.size(), rof == u"1" ? 0u : 1u);
+    if (asks) {
+        const auto& box = fakes.dialogs.shown[0];
+        EXPECT_EQ(box.text, QStringLiteral("Encrypting File has been Finished Successfully.\rDo you want to remove "
+                                           "Input File ?"));
+        EXPECT_EQ(box.buttons, Buttons::YesNo);
+        EXPECT_EQ(box.icon, Icon::Question);
+        EXPECT_EQ(box.title, QStringLiteral("Confirmation"));
+    } else if (rof != u"1") {
+        const auto& box = fakes.dialogs.shown[0];
+        EXPECT_EQ(box.text, QStringLiteral("Encrypting File has been Finished Successfully"));
+        EXPECT_EQ(box.buttons, Buttons::Ok);
+        EXPECT_EQ(box.icon, Icon::None);
+        EXPECT_EQ(box.title, QString());
+    }
+    EXPECT_EQ(form.txtInput->text(), QString());
+    EXPECT_EQ(form.txtOutput->text(), QString());
+    EXPECT_FALSE(form.cmdOutput->isEnabled());
+    EXPECT_FALSE(form.cmdGenerate->isEnabled());
+    EXPECT_EQ(form.lblWaktu->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(form.lblPersen->text(), QStringLiteral("0%"));
+    expectIdle();
+    const QStringList opened =
+        QString::fromUtf8(end.aof) == u"1" ? QStringList{path(QStringLiteral("out"))} : QStringList{};
+    EXPECT_EQ(fakes.desktop.openedFolders, opened);
+
+    fakes.dialogs.shown.clear();
+    chooseAction(1);
+    chooseInput(encrypted);
+    pickFolder(path(QStringLiteral("back")));
+    ASSERT_EQ(form.txtOutput->text(), restored);
+    if (asks) {
+        fakes.dialogs.answers.push_back(end.removeAnswer);
+    }
+    clickGenerate();
+
+    EXPECT_EQ(readFile(restored), original);
+    EXPECT_EQ(QFile::exists(encrypted), !removes);
+    if (asks) {
+        ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+        EXPECT_TRUE(fakes.dialogs.shown[0].text.startsWith(QStringLiteral("Decrypting File has been Finished")));
+    } else if (rof != u"1") {
+        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Decrypting File has been Finished Successfully")});
+    } else {
+        EXPECT_TRUE(fakes.dialogs.shown.empty());
+    }
+    if (QString::fromUtf8(end.aof) == u"1") {
+        EXPECT_EQ(fakes.desktop.openedFolders.size(), 2);
+        EXPECT_EQ(fakes.desktop.openedFolders.value(1), path(QStringLiteral("back")));
+    } else {
+        EXPECT_TRUE(fakes.desktop.openedFolders.empty());
+    }
+    expectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoveAndOpenSettings, FormFilesRoundTrip,
+                         ::testing::Values(EndOfRun{"0", "0", Answer::Ok}, EndOfRun{"0", "1", Answer::Ok},
+                                           EndOfRun{"1", "0", Answer::Ok}, EndOfRun{"1", "1", Answer::Ok},
+                                           EndOfRun{"2", "1", Answer::Yes}, EndOfRun{"2", "0", Answer::No},
+                                           EndOfRun{"keep", "yes", Answer::Ok}),
+                         [](const ::testing::TestParamInfo<EndOfRun>& info) {
+                             const EndOfRun& end = info.param;
+                             const char* answer = end.removeAnswer == Answer::Yes  ? "_Yes"
+                                                  : end.removeAnswer == Answer::No ? "_No"
+                                                                                   : "";
+                             return std::string("ROF_") + end.rof + "_AOF_" + end.aof + answer;
+                         });
+
+TEST_F(FormFilesTest, TypedOutputWithDefaultsAsksAndOpensNoFolder) {
+    const QString plain = path(QStringLiteral("in/a.txt"));
+    const QString typed = path(QStringLiteral("out/typed.bin"));
+    writeFile(plain, QByteArrayLiteral("abc"));
+    chooseInput(plain);
+    form.txtOutput->setText(typed);
+    clickGenerate(); // defaults: ROF "2" asks (scripted No), AOF "1" but no folder was picked
+
+    EXPECT_EQ(readFile(typed).size(), 3);
+    EXPECT_TRUE(QFile::exists(plain));
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].title, QStringLiteral("Confirmation"));
+    EXPECT_TRUE(fakes.desktop.openedFolders.empty());
+}
+
+TEST_F(FormFilesTest, MissingInputIsReportedAndKeepsTheBoxes) {
+    const QString missing = path(QStringLiteral("in/missing.bin"));
+    chooseInput(missing);
+    pickFolder(path(QStringLiteral("out")));
+    form.lblWaktu->setText(QStringLiteral("00:00:07"));
+    clickGenerate();
+
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].text, kF1);
+    EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Critical);
+    EXPECT_EQ(fakes.dialogs.shown[0].buttons, Buttons::Ok);
+    EXPECT_TRUE(entries(path(QStringLiteral("out"))).empty());
+    EXPECT_EQ(form.txtInput->text(), missing);
+    EXPECT_EQ(form.txtOutput->text(), path(QStringLiteral("out/enc-missing.bin")));
+    EXPECT_EQ(form.lblWaktu->text(), QStringLiteral("00:00:07")); // set only by a run that reached the transform
+    expectIdle();
+}
+
+TEST_F(FormFilesTest, ExistingOutputIsReplacedOnlyAfterYes) {
+    setSetting("ROF", "0");
+    setSetting("AOF", "0");
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    const QString output = path(QStringLiteral("out/enc-plain.bin"));
+    const QByteArray original = pattern(5000);
+    writeFile(plain, original);
+    writeFile(output, QByteArrayLiteral("old output"));
+    chooseInput(plain);
+    pickFolder(path(QStringLiteral("out")));
+
+    fakes.dialogs.answers.push_back(Answer::No);
+    clickGenerate();
+    EXPECT_EQ(shownTexts(), QStringList{kF2});
+    EXPECT_EQ(fakes.dialogs.shown[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Question);
+    EXPECT_EQ(readFile(output), QByteArrayLiteral("old output"));
+    EXPECT_EQ(readFile(plain), original);
+    EXPECT_EQ(form.txtInput->text(), plain);
+    EXPECT_EQ(form.txtOutput->text(), output);
+    expectIdle();
+
+    fakes.dialogs.shown.clear();
+    fakes.dialogs.answers.push_back(Answer::Yes);
+    clickGenerate();
+    EXPECT_EQ(shownTexts(), (QStringList{kF2, QStringLiteral("Encrypting File has been Finished Successfully")}));
+    EXPECT_EQ(readFile(output).size(), original.size());
+    EXPECT_EQ(readFile(plain), original);
+    EXPECT_EQ(entries(path(QStringLiteral("out"))), QStringList{QStringLiteral("enc-plain.bin")});
+    expectIdle();
+}
+
+TEST_F(FormFilesTest, OutputNamingTheInputFileIsRefused) {
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    const QByteArray original = pattern(300);
+    writeFile(plain, original);
+    ASSERT_TRUE(QFile::link(plain, path(QStringLiteral("out/link.bin"))));
+    chooseInput(plain);
+    for (const QString& same :
+         {plain, path(QStringLiteral("out/../in/./plain.bin")), path(QStringLiteral("out/link.bin"))}) {
+        fakes.dialogs.shown.clear();
+        fakes.dialogs.answers = {Answer::Yes, Answer::Yes};
+        form.txtOutput->setText(same);
+        clickGenerate();
+
+        ASSERT_EQ(fakes.dialogs.shown.size(), 1u) << same.toStdString();
+        EXPECT_EQ(fakes.dialogs.shown[0].text,
+                  QStringLiteral("Output File must differ from Input File. Please check it "
+                                 "again."));
+        EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Critical);
+        EXPECT_EQ(readFile(plain), original);
+        EXPECT_EQ(form.txtOutput->text(), same);
+        expectIdle();
+    }
+}
+
+TEST_F(FormFilesTest, PathsWithPatternCharactersAreLiteral) {
+    setSetting("ROF", "0");
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    writeFile(plain, pattern(1000));
+    const QString output = path(QStringLiteral("out/a*.bin"));
+    writeFile(output, QByteArrayLiteral("old"));
+    writeFile(path(QStringLiteral("out/a1.bin")), QByteArrayLiteral("keep me"));
+    writeFile(path(QStringLiteral("out/ab.bin")), QByteArrayLiteral("keep me too"));
+    chooseInput(plain);
+    form.txtOutput->setText(output);
+    fakes.dialogs.answers.push_back(Answer::Yes);
+    clickGenerate();
+
+    EXPECT_EQ(shownTexts(), (QStringList{kF2, QStringLiteral("Encrypting File has been Finished Successfully")}));
+    EXPECT_EQ(readFile(output).size(), 1000);
+    EXPECT_EQ(readFile(path(QStringLiteral("out/a1.bin"))), QByteArrayLiteral("keep me"));
+    EXPECT_EQ(readFile(path(QStringLiteral("out/ab.bin"))), QByteArrayLiteral("keep me too"));
+}
+
+// The Open File dialog may fill the input box while a run yields: the file removed is the one transformed.
+TEST_F(FormFilesTest, InputChosenDuringARunIsNotTheOneRemoved) {
+    setSetting("ROF", "1");
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    const QString other = path(QStringLiteral("in/other.bin"));
+    writeFile(plain, pattern(1000));
+    writeFile(other, QByteArrayLiteral("chosen meanwhile"));
+    chooseInput(plain);
+    pickFolder(path(QStringLiteral("out")));
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_EQ(form.cmdGenerate->text(), QStringLiteral("Halt"));
+        chooseInput(other);
+    });
+    clickGenerate();
+
+    EXPECT_EQ(readFile(path(QStringLiteral("out/enc-plain.bin"))).size(), 1000);
+    EXPECT_FALSE(QFile::exists(plain));
+    EXPECT_EQ(readFile(other), QByteArrayLiteral("chosen meanwhile"));
+    expectIdle();
+}
+
+// Only a run that wrote its output counts: a file put at the output path meanwhile does not.
+TEST_F(FormFilesTest, StoppedRunIsNoSuccessEvenWhenTheOutputPathFillsMeanwhile) {
+    setSetting("ROF", "1");
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    const QByteArray original = pattern(1000);
+    writeFile(plain, original);
+    chooseInput(plain);
+    pickFolder(path(QStringLiteral("out")));
+    const QString output = form.txtOutput->text();
+    QTimer::singleShot(0, &form, [&] {
+        writeFile(output, QByteArrayLiteral("pasted meanwhile"));
+        clickGenerate();
+    });
+    clickGenerate();
+
+    EXPECT_EQ(shownTexts(), QStringList{kF3});
+    EXPECT_EQ(readFile(plain), original);
+    EXPECT_EQ(readFile(output), QByteArrayLiteral("pasted meanwhile"));
+    EXPECT_EQ(form.txtInput->text(), plain);
+    expectIdle();
+}
+
+// Clicks "Halt" once the run has shown some progress, from inside one of its yields.
+TEST_F(FormFilesTest, SecondClickStopsTheRunAndLeavesNoOutput) {
+    setSetting("ROF", "1");
+    const QString plain = path(QStringLiteral("in/big.bin"));
+    const QByteArray original = pattern(64 << 20);
+    writeFile(plain, original);
+    chooseInput(plain);
+    pickFolder(path(QStringLiteral("out")));
+    const QString output = form.txtOutput->text();
+
+    int widthAtStop = -1;
+    QString captionAtStop;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (form.cmdGenerate->text() != QStringLiteral("Halt") || form.ProsesBar->isHidden()) {
+            return;
+        }
+        if (widthAtStop < 0 && form.ProsesBar->width() > 1) {
+            widthAtStop = form.ProsesBar->width();
+            captionAtStop = form.cmdGenerate->text();
+            EXPECT_TRUE(form.Timer2->isEnabled());
+            EXPECT_FALSE(form.lblPersen->isHidden());
+            clickGenerate();
+            watcher.stop();
+        }
+    });
+    watcher.start();
+    clickGenerate();
+
+    EXPECT_EQ(captionAtStop, QStringLiteral("Halt"));
+    EXPECT_GT(widthAtStop, 1);
+    EXPECT_LT(widthAtStop, 280);
+    EXPECT_EQ(shownTexts(), QStringList{kF3});
+    EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Information);
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_TRUE(entries(path(QStringLiteral("out"))).empty());
+    EXPECT_EQ(readFile(plain), original);
+    EXPECT_EQ(form.txtInput->text(), plain);
+    EXPECT_EQ(form.txtOutput->text(), output);
+    EXPECT_TRUE(form.cmdGenerate->isEnabled());
+    EXPECT_EQ(form.lblPersen->text(), QStringLiteral("0%"));
+    EXPECT_EQ(form.lblWaktu->text(), QStringLiteral("00:00:00"));
+    EXPECT_TRUE(fakes.desktop.openedFolders.empty());
+    expectIdle();
+}
+
+} // namespace
+} // namespace kavrino::tools
