@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -183,8 +182,15 @@ std::vector<long> processTree(long pid) {
     return tree;
 }
 
-bool processExists(long pid) {
-    return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+// Whether the process still runs (a zombie that nobody reaped does not).
+bool processRuns(long pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
 }
 
 } // namespace
@@ -297,7 +303,7 @@ bool X11Editor::activate(qint64 taskId) {
     }
     const QDeadlineTimer deadline(kWindowWaitMs);
     for (;;) {
-        const bool alive = processExists(static_cast<long>(taskId));
+        const bool alive = processRuns(static_cast<long>(taskId));
         if (const unsigned long window = keyboard->findWindow(processTree(static_cast<long>(taskId)))) {
             return keyboard->activate(window, kFocusWaitMs);
         }

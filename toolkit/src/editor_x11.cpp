@@ -8,11 +8,14 @@ extern "C" {
 #include <xdo.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <map>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace kavrino::toolkit::x11 {
 
@@ -76,10 +79,10 @@ KeySym keysymOf(const TypedKey& key) {
 struct KeyboardSession::Impl {
     xdo_t* xdo = nullptr;
     Display* display = nullptr;
-    std::deque<KeyCode> spare;        // empty keycodes not bound yet
-    std::map<KeySym, KeyCode> bound;  // keysyms we bound, by keysym
-    std::deque<KeyCode> boundOrder;   // bound keycodes, oldest first
-    std::map<KeySym, Stroke> strokes; // how to type each keysym met so far
+    std::deque<KeyCode> spare;                     // empty keycodes not bound yet
+    std::vector<std::pair<KeySym, KeyCode>> bound; // the keysyms bound now
+    std::vector<KeyCode> touched;                  // every keycode we changed, to be emptied again
+    std::map<KeySym, Stroke> strokes;              // how to type each keysym met so far
 
     ~Impl() {
         if (xdo != nullptr) {
@@ -172,33 +175,35 @@ struct KeyboardSession::Impl {
         }
     }
 
-    // Binds the keysym on both levels of a spare keycode, so that Shift or Caps Lock cannot change it.
+    // Binds the keysym on both levels of a spare keycode, so that Shift or Caps Lock cannot change it; 0 when
+    // no spare keycode is left.
     KeyCode bind(KeySym sym) {
-        KeyCode code = 0;
-        if (!spare.empty()) {
-            code = spare.front();
-            spare.pop_front();
-        } else if (!boundOrder.empty()) {
-            // All spare keycodes are taken: reuse the oldest, once its keys have surely been read.
-            XSync(display, False);
-            std::this_thread::sleep_for(200ms);
-            code = boundOrder.front();
-            boundOrder.pop_front();
-            for (auto it = bound.begin(); it != bound.end(); ++it) {
-                if (it->second == code) {
-                    strokes.erase(it->first);
-                    bound.erase(it);
-                    break;
-                }
-            }
-        } else {
+        if (spare.empty()) {
             return 0;
         }
+        const KeyCode code = spare.front();
+        spare.pop_front();
         KeySym syms[2] = {sym, sym};
         XChangeKeyboardMapping(display, code, 2, syms, 1);
-        bound[sym] = code;
-        boundOrder.push_back(code);
+        bound.emplace_back(sym, code);
+        if (std::find(touched.begin(), touched.end(), code) == touched.end()) {
+            touched.push_back(code);
+        }
+        strokes[sym] = {code, 0};
         return code;
+    }
+
+    // Makes the bound keycodes spare again for the next keysyms. A receiver reads the keyboard map when it
+    // handles the notice of a change, which may be well after the change: give it time to read the bindings
+    // that the keys already sent rely on before any of them changes.
+    void recycleBindings() {
+        XSync(display, False);
+        std::this_thread::sleep_for(200ms);
+        for (const auto& [sym, code] : bound) {
+            strokes.erase(sym);
+            spare.push_back(code);
+        }
+        bound.clear();
     }
 
     // How to type a keysym without binding it: its keycode on the first or the shifted level of the first
@@ -228,17 +233,19 @@ struct KeyboardSession::Impl {
     }
 
     void restore() {
-        if (boundOrder.empty()) {
+        if (touched.empty()) {
             return;
         }
         KeySym none[1] = {NoSymbol};
-        for (const KeyCode code : boundOrder) {
+        for (const KeyCode code : touched) {
             XChangeKeyboardMapping(display, code, 1, none, 1);
+        }
+        for (const auto& [sym, code] : bound) {
+            strokes.erase(sym);
             spare.push_back(code);
         }
-        boundOrder.clear();
         bound.clear();
-        strokes.clear();
+        touched.clear();
         XSync(display, False);
     }
 };
@@ -258,7 +265,8 @@ std::unique_ptr<KeyboardSession> KeyboardSession::open() {
     }
     impl->xdo->quiet = 1;
     impl->display = impl->xdo->xdpy;
-    if (!xdo_has_feature(impl->xdo, XDO_FEATURE_XTEST)) {
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(impl->display, "XTEST", &opcode, &event, &error)) {
         return nullptr;
     }
     impl->findSpareKeycodes();
@@ -302,10 +310,9 @@ void KeyboardSession::type(const std::vector<TypedKey>& keys) {
     Impl& x = *impl_;
     std::size_t next = 0;
     while (next < keys.size()) {
-        // Bind what this run of keys needs, wait once for the receiver to read the new map, then type the run.
-        // A run ends before a key whose binding would take a keycode back from an earlier key.
+        // Bind what this run of keys needs, then type it. The receiver gets the notice of a binding before the
+        // keys that use it. A run ends when the spare keycodes are all bound.
         std::vector<std::pair<Stroke, unsigned>> run;
-        bool newBinding = false;
         for (; next < keys.size(); ++next) {
             const TypedKey& key = keys[next];
             const KeySym sym = keysymOf(key);
@@ -314,23 +321,20 @@ void KeyboardSession::type(const std::vector<TypedKey>& keys) {
             }
             Stroke stroke = x.lookup(sym);
             if (stroke.code == 0) {
-                if (x.spare.empty() && !run.empty()) {
-                    break;
+                if (x.spare.empty()) {
+                    if (!run.empty()) {
+                        break;
+                    }
+                    x.recycleBindings();
                 }
                 stroke.code = x.bind(sym);
                 if (stroke.code == 0) {
                     continue;
                 }
-                x.strokes[sym] = stroke;
-                newBinding = true;
             }
             const unsigned extra =
                 (key.shift ? ShiftMask : 0u) | (key.control ? ControlMask : 0u) | (key.alt ? Mod1Mask : 0u);
             run.emplace_back(stroke, extra);
-        }
-        if (newBinding) {
-            XSync(x.display, False);
-            std::this_thread::sleep_for(50ms);
         }
         for (const auto& [stroke, extra] : run) {
             x.send(stroke, extra);

@@ -192,20 +192,20 @@ void FormMessage::encrypt() {
     if (!from.isEmpty()) {
         s = messageHeader(from, to) + s;
     }
-    const std::string cipher = engine::EncryptMessage(toAnsi(s), toAnsi(to), 0, groupKey());
+    // The Standard text in one pass: the same text as base64 of the cipher's bytes, without the hex in between.
     if (OptType->value(0)) {
-        txtResult->setText(fromAnsi(engine::Base64Encode(engine::HexToBytes(cipher))));
+        txtResult->setText(fromAnsi(engine::EncryptToStandard(toAnsi(s), toAnsi(to), groupKey())));
     } else {
-        txtResult->setText(fromAnsi(engine::CinderfallEncode(cipher)));
+        txtResult->setText(
+            fromAnsi(engine::CinderfallEncode(engine::EncryptMessage(toAnsi(s), toAnsi(to), 0, groupKey()))));
     }
 }
 
 void FormMessage::decrypt() {
     const std::string key = toAnsi(txtKeyword->text());
     const std::string s = toAnsi(txtPlain->text());
-    const std::string p = OptType->value(0)
-                              ? engine::DecryptMessage(engine::BytesToHex(engine::Base64Decode(s)), key, 0, groupKey())
-                              : engine::DecryptMessage(s, key, 1, groupKey());
+    const std::string p = OptType->value(0) ? engine::DecryptFromStandard(s, key, groupKey())
+                                            : engine::DecryptMessage(s, key, 1, groupKey());
     if (!key.empty() && !engine::ContainsText(p, "To := " + key + ";")) {
         services_.dialogs.msgBox(QStringLiteral("Wrong PrivateKey/PublicKey, please check out Your Key."),
                                  toolkit::Buttons::Ok, toolkit::Icon::Critical, QStringLiteral("Wrong Key"));

@@ -1,0 +1,202 @@
+// The hand-off to a text editor under a real X server: our test editor must receive every character exactly.
+#include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/testing/doubles.h>
+#include <kavrino/toolkit/x11editor.h>
+#include <kavrino/tools/FormMessage.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace {
+
+using namespace kavrino;
+
+class NoNavigator : public tools::Navigator {
+public:
+    void showSaveAs() override {}
+    void showOpenFile() override {}
+};
+
+// The real editor service, noting every process it starts so that the test can end them.
+class RecordingEditor : public toolkit::Editor {
+public:
+    qint64 start() override {
+        const qint64 pid = real.start();
+        if (pid > 0) {
+            started.push_back(pid);
+        }
+        return pid;
+    }
+    bool activate(qint64 taskId) override { return real.activate(taskId); }
+    void sendKeys(const QString& keys) override { real.sendKeys(keys); }
+
+    toolkit::X11Editor real;
+    std::vector<qint64> started;
+};
+
+class EditorHandOff : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        output = dir.filePath(QStringLiteral("typed.txt"));
+        qputenv("KAVRINO_EDITOR",
+                QStringLiteral("\"%1\" \"%2\"").arg(QStringLiteral(KAVRINO_TEST_EDITOR), output).toLocal8Bit());
+    }
+    void TearDown() override {
+        for (const qint64 pid : editor.started) {
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        }
+        qunsetenv("KAVRINO_EDITOR");
+    }
+
+    qint64 startEditor() { return editor.start(); }
+
+    // What the test editor holds once it stops changing, or the text expected as soon as it holds that.
+    QString typedText(const QString& expected) {
+        QElapsedTimer timer;
+        timer.start();
+        QString text;
+        while (timer.elapsed() < 10000) {
+            QFile file(output);
+            if (file.open(QIODevice::ReadOnly)) {
+                text = QString::fromUtf8(file.readAll());
+                if (text == expected) {
+                    return text;
+                }
+            }
+            QTest::qWait(50);
+        }
+        return text;
+    }
+
+    static QString withLineFeeds(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+    QTemporaryDir dir;
+    QString output;
+    RecordingEditor editor;
+};
+
+TEST_F(EditorHandOff, KeyNotationArrivesAsMeant) {
+    const qint64 pid = startEditor();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(editor.activate(pid));
+    editor.sendKeys(QStringLiteral("1{+}2=3 (a) [b] {{}c{}} {^}{%}{~}{Enter}x~y\tz"));
+    EXPECT_EQ(typedText(QStringLiteral("1+2=3 (a) [b] {c} ^%~\nx\ny\tz")),
+              QStringLiteral("1+2=3 (a) [b] {c} ^%~\nx\ny\tz"));
+}
+
+TEST_F(EditorHandOff, EveryWindows1252CharacterArrives) {
+    QString all;
+    for (int code = 0x20; code <= 0xFF; ++code) {
+        // DEL and the five codes that Windows-1252 leaves unassigned are control characters: no key types them.
+        if (code == 0x7F || code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D) {
+            continue;
+        }
+        all += toolkit::fromAnsi(std::string(1, static_cast<char>(code)));
+    }
+    // With a "+" the text goes character by character; without, as one string.
+    for (const QString& text : {all, QString(all).remove(u'+')}) {
+        QFile::remove(output);
+        const qint64 pid = startEditor();
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(editor.activate(pid));
+        for (const QString& keys : tools::editorKeystrokes(text)) {
+            editor.sendKeys(keys);
+        }
+        EXPECT_EQ(typedText(text), text);
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+}
+
+TEST_F(EditorHandOff, NoWindowMeansNoActivation) {
+    qputenv("KAVRINO_EDITOR", "true");
+    const qint64 pid = startEditor();
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(editor.activate(pid));
+
+    qputenv("KAVRINO_EDITOR", "/nonexistent/editor");
+    EXPECT_EQ(editor.start(), 0);
+}
+
+class MessageHandOff : public EditorHandOff {
+protected:
+    void SetUp() override {
+        EditorHandOff::SetUp();
+        form = std::make_unique<tools::FormMessage>(
+            toolkit::Services{fakes.dialogs, fakes.clock, fakes.random, fakes.settings, editor, fakes.desktop},
+            navigator);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        form.reset();
+        EditorHandOff::TearDown();
+    }
+
+    void generate(int mode, int format, const QString& from, const QString& to, const QString& text) {
+        form->optJenis->setValue(mode, true);
+        form->OptType->setValue(format, true);
+        if (mode == 0) {
+            form->txtPrivatkey->setText(from);
+        }
+        form->txtKeyword->setText(to);
+        form->txtPlain->setText(text);
+        form->cmdEncrypt->click();
+    }
+
+    // Sends the result and returns what the editor received, line breaks as CR LF.
+    QString sendResult() {
+        const QString expected = withLineFeeds(form->txtResult->text());
+        const int clears = fakes.desktop.clipboardClears;
+        form->cmdSend->click();
+        EXPECT_EQ(fakes.desktop.clipboardClears, clears + 1);
+        return typedText(expected).replace(u'\n', QStringLiteral("\r\n"));
+    }
+
+    toolkit::testing::FakeServices fakes;
+    NoNavigator navigator;
+    std::unique_ptr<tools::FormMessage> form;
+};
+
+TEST_F(MessageHandOff, StandardResultWithPlusSigns) {
+    QString result;
+    for (int i = 0; i < 200 && !result.contains(u'+'); ++i) {
+        generate(0, 0, QStringLiteral("Ann"), QStringLiteral("Key%1").arg(i), QStringLiteral("message"));
+        result = form->txtResult->text();
+    }
+    ASSERT_TRUE(result.contains(u'+'));
+    EXPECT_EQ(sendResult(), result);
+}
+
+TEST_F(MessageHandOff, CinderfallResult) {
+    generate(0, 1, QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Hello"));
+    const QString result = form->txtResult->text();
+    EXPECT_EQ(sendResult(), result);
+}
+
+TEST_F(MessageHandOff, MultiLineResultWithAccentsAndEuro) {
+    const QString texts[] = {
+        // No "+": one keystroke string.
+        QStringLiteral("Grüße, café: é Ä € 100%~^{x}\r\nzweite Zeile\r\n\r\nEnde"),
+        // A "+": one keystroke string per character, so CR and LF arrive in separate calls.
+        QStringLiteral("a + b = c\r\né Ä €\r\n+\r\n"),
+    };
+    for (const QString& text : texts) {
+        generate(0, 0, QStringLiteral("Ann"), QStringLiteral("Bob"), text);
+        const QString cipher = form->txtResult->text();
+        generate(1, 0, QString(), QStringLiteral("Bob"), cipher);
+        const QString plain = form->txtResult->text();
+        ASSERT_EQ(plain, tools::messageHeader(QStringLiteral("Ann"), QStringLiteral("Bob")) + text);
+        EXPECT_EQ(sendResult(), plain);
+    }
+}
+
+} // namespace
