@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -139,7 +140,8 @@ void reverseXor(unsigned char* buf, std::size_t len, unsigned char key) {
 }
 #endif
 
-// The output under a hidden name beside its final place; removed unless committed.
+// The output, beside its final place and nameless (or under a hidden name) until complete; removed unless
+// committed.
 class TempFile {
 public:
     explicit TempFile(const std::string& outputPath) : outputPath_(outputPath) {}
@@ -155,25 +157,25 @@ public:
             return false;
         dir_ = dir.empty() ? "." : dir;
         // Keep the name within the usual 255-byte limit whatever the output name's length.
-        const std::string stem = dir + "." + base.substr(0, 200) + ".";
-        // The name need not be secret: O_EXCL makes each try safe, and a taken name just means another try.
-        std::mt19937_64 rng(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                            (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(this));
-        for (int attempt = 0; attempt < 64; ++attempt) {
-            char suffix[24];
-            std::snprintf(suffix, sizeof suffix, "%012llx.tmp",
-                          static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-            std::string path = stem + suffix;
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        stem_ = dir + "." + base.substr(0, 200) + ".";
+#ifdef O_TMPFILE
+        // A file without a name until it is complete: however the process ends, nothing of the run is left.
+        if (::access("/proc/self/fd", X_OK) == 0) {
+            const int fd = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 file_.adopt(fd);
-                path_ = std::move(path);
                 return true;
             }
-            if (errno != EEXIST)
-                return false;
         }
-        return false;
+#endif
+        // Where the file system has no unnamed files: a hidden name from the start.
+        return takeName([this](const std::string& path) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return false;
+            file_.adopt(fd);
+            return true;
+        });
     }
 
     int fd() const { return file_.get(); }
@@ -181,6 +183,8 @@ public:
     // Flushes to the disk and moves the file to its final name.
     bool commit() {
         if (!file_.valid() || ::fsync(file_.get()) != 0)
+            return false;
+        if (path_.empty() && !takeName([this](const std::string& path) { return linkUnnamed(path); }))
             return false;
         if (!file_.reset())
             return false;
@@ -199,6 +203,32 @@ public:
     }
 
 private:
+    // Tries hidden names beside the output until make(name) succeeds, and keeps that name; a taken name just
+    // means another try. The name need not be secret: each try fails rather than use a name that exists.
+    template <class Make> bool takeName(Make make) {
+        std::mt19937_64 rng(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                            (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(this));
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            char suffix[24];
+            std::snprintf(suffix, sizeof suffix, "%012llx.tmp",
+                          static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
+            std::string path = stem_ + suffix;
+            if (make(path)) {
+                path_ = std::move(path);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    // Gives the unnamed file the name; fails with EEXIST when the name is taken.
+    bool linkUnnamed(const std::string& path) const {
+        const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+
     // Makes the rename itself durable; a folder that cannot be synced changes nothing here.
     void syncFolder() const {
         Fd dir(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -208,7 +238,8 @@ private:
 
     std::string outputPath_;
     std::string dir_;
-    std::string path_;
+    std::string stem_;
+    std::string path_; // empty while the file has no name
     Fd file_;
 };
 

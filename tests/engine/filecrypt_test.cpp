@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -349,6 +350,30 @@ TEST_F(FileCryptTest, ExceptionFromTheObserverLeavesNothing) {
     EXPECT_THROW(CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)}),
                  std::runtime_error);
     EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+}
+
+// The program may end in the middle of a run (its close button ends the process at once): the output folder
+// then holds nothing of the run, not even a partial file under a hidden name.
+TEST_F(FileCryptTest, TheProcessEndingMidRunLeavesNothing) {
+    const std::string input = randomBytes(4000, 18);
+    const std::string in = writeInput(input);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RecordingObserver observer;
+        observer.onYield = [](int yields) {
+            if (yields == 3)
+                std::_Exit(0);
+        };
+        CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)});
+        std::_Exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the run ended at its third yield";
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+    EXPECT_EQ(readFile(in), input);
 }
 
 TEST_F(FileCryptTest, MissingInputGivesNoOutputAndNoProgress) {
