@@ -191,6 +191,15 @@ TEST_F(Browse, ClickingAFileTakesItsPath) {
     EXPECT_EQ(d.txtKata->text(), at("a.txt"));
 }
 
+TEST_F(Browse, ARightClickOpensTheMenuWithoutTakingTheFile) {
+    make("a.txt");
+    frmBrowse2& d = showSaveAs();
+    const QString proposed = d.txtKata->text();
+    useMenu(d, "a.txt", "");
+    EXPECT_EQ(d.txtKata->text(), proposed);
+    EXPECT_EQ(d.File1->fileName(), QStringLiteral("a.txt")); // the menu still acts on the file clicked
+}
+
 TEST_F(Browse, SavesThePasswordListAsAnsiLines) {
     peers.list.addItems({"abc", QString::fromUtf8("\u20AC\u00E9x"), "last 1A2B"});
     frmBrowse2& d = showSaveAs();

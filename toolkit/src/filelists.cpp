@@ -191,7 +191,8 @@ QString FileList::fileName() const {
 
 void FileList::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
-    if (itemAt(event->position().toPoint()) && !fileName().isEmpty()) {
+    // A right press selects the row for the menu, but only a left click picks the file.
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) && !fileName().isEmpty()) {
         emit click();
     }
 }
