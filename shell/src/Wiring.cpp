@@ -5,6 +5,7 @@
 #include <kavrino/tools/FormFiles.h>
 #include <kavrino/tools/FormMessage.h>
 #include <kavrino/tools/FormUtama.h>
+#include <kavrino/tools/ToolLook.h>
 #include <kavrino/tools/frmBrowse.h>
 #include <kavrino/tools/frmBrowse2.h>
 
@@ -21,12 +22,7 @@ namespace {
 
 // A back colour in the toolkit's &H00BBGGRR notation.
 void setBackColour(QWidget* control, unsigned bgr) {
-    const QColor colour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Button, colour); // what option buttons and check boxes fill with
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
+    tools::setBackColor(control, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
 }
 
 template <class W> W& loadedAs(Program& program, int toolIndex) {

@@ -1,4 +1,5 @@
 #include <kavrino/tools/FormEncryption.h>
+#include <kavrino/tools/ToolLook.h>
 
 #include <kavrino/engine/crc.h>
 #include <kavrino/engine/md5.h>
@@ -13,38 +14,13 @@ namespace kavrino::tools {
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height) {
-    auto* l = new QLabel(caption, parent);
-    toolkit::place(l, name, left, top, width, height);
-    return l;
-}
-
-// A back colour of its own: the palette's Window colour, painted behind the control.
-void setBackColor(QWidget* control, const QColor& color) {
-    control->setBackgroundRole(QPalette::Window);
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, color);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
 } // namespace
 
 FormEncryption::FormEncryption(toolkit::Services services, QWidget* parent)
     : toolkit::Form(parent), services_(services) {
-    setObjectName(QStringLiteral("FormEncryption"));
-    setWindowTitle(QStringLiteral("Kavrino 1.0"));
-    setBorderless(true);
-    setInnerSize(650, 453);
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-    // Captions are drawn straight onto the skin pictures, which are dark.
-    QPalette captions = palette();
-    captions.setColor(QPalette::WindowText, Qt::white);
-    setPalette(captions);
+    setUpToolWindow(*this, QStringLiteral("FormEncryption"));
 
-    Label1 = label(this, QStringLiteral("Label1"), QStringLiteral("Type : "), 242, 130, 48, 20);
+    Label1 = addLabel(this, QStringLiteral("Label1"), QStringLiteral("Type : "), 242, 130, 48, 20);
     OptType = new toolkit::OptionArray(this);
     const QString types[4] = {QStringLiteral("CRC-16"), QStringLiteral("CRC-24"), QStringLiteral("CRC-32"),
                               QStringLiteral("MD5")};
@@ -55,17 +31,17 @@ FormEncryption::FormEncryption(toolkit::Services services, QWidget* parent)
     setBackColor((*OptType)[2], QColor(0x80, 0, 0));
     setBackColor((*OptType)[3], QColor(0x80, 0, 0));
 
-    PassLabel[0] = label(this, QStringLiteral("PassLabel(0)"), QStringLiteral("Plaintext :"), 242, 158, 120, 18);
+    PassLabel[0] = addLabel(this, QStringLiteral("PassLabel(0)"), QStringLiteral("Plaintext :"), 242, 158, 120, 18);
     PassLabel[1] = nullptr;
     txtPlain = new toolkit::MultiLineTextBox(this);
     toolkit::place(txtPlain, QStringLiteral("txtPlain"), 242, 178, 394, 106);
 
-    PassLabel[2] = label(this, QStringLiteral("PassLabel(2)"), QStringLiteral("Result :"), 242, 296, 58, 20);
+    PassLabel[2] = addLabel(this, QStringLiteral("PassLabel(2)"), QStringLiteral("Result :"), 242, 296, 58, 20);
     txtResult = new toolkit::TextBox(this);
     toolkit::place(txtResult, QStringLiteral("txtResult"), 302, 295, 334, 22);
 
-    Label3 = label(this, QStringLiteral("Label3"), QStringLiteral("Note : "), 242, 330, 40, 18);
-    Label4 = label(this, QStringLiteral("Label4"),
+    Label3 = addLabel(this, QStringLiteral("Label3"), QStringLiteral("Note : "), 242, 330, 40, 18);
+    Label4 = addLabel(this, QStringLiteral("Label4"),
                    QStringLiteral("Current encryption produces fix-length hash that infeasible to decrypt. "), 284, 330,
                    244, 40);
     Label4->setWordWrap(true);

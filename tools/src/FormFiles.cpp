@@ -1,5 +1,6 @@
 #include <kavrino/tools/CryptFileNames.h>
 #include <kavrino/tools/FormFiles.h>
+#include <kavrino/tools/ToolLook.h>
 #include <kavrino/tools/Links.h>
 
 #include <kavrino/engine/filecrypt.h>
@@ -71,15 +72,7 @@ private:
 
 FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* parent)
     : toolkit::Form(parent), services_(services), navigator_(navigator) {
-    setObjectName(QStringLiteral("FormFiles"));
-    setWindowTitle(QStringLiteral("Kavrino 1.0"));
-    setBorderless(true);
-    setInnerSize(650, 453);
-    // The design places fit an 11-pixel caption font; the usual sans faces are wider, so narrow them to fit.
-    QFont captions = font();
-    captions.setPixelSize(11);
-    captions.setStretch(80);
-    setFont(captions);
+    setUpToolWindow(*this, QStringLiteral("FormFiles"), 80);
 
     Frame1 = new QGroupBox(QStringLiteral("Action "), this);
     placeTwips(Frame1, QStringLiteral("Frame1"), 8445, 2250, 1200, 870);
@@ -126,7 +119,7 @@ FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* 
 
     cmdGenerate = new QPushButton(kGenerate, this);
     placeTwips(cmdGenerate, QStringLiteral("cmdGenerate"), 7200, 4095, 1020, 375);
-    QFont bold = captions;
+    QFont bold = font();
     bold.setBold(true);
     cmdGenerate->setFont(bold);
     cmdGenerate->setEnabled(false);

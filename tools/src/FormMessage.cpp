@@ -1,4 +1,5 @@
 #include <kavrino/tools/FormMessage.h>
+#include <kavrino/tools/ToolLook.h>
 
 #include <kavrino/engine/cinderfall.h>
 #include <kavrino/engine/cipher.h>
@@ -80,16 +81,8 @@ QStringList editorKeystrokes(const QString& text) {
 
 FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidget* parent)
     : toolkit::Form(parent), services_(services), navigator_(navigator) {
-    setObjectName(QStringLiteral("FormMessage"));
-    setWindowTitle(QStringLiteral("Kavrino 1.0"));
-    setBorderless(true);
-    setInnerSize(650, 453);
-    // The name labels end at their boxes, 33 and 85 pixels from where they start: the design places fit an
-    // 11-pixel caption font, and the usual sans faces are wider, so narrow them to fit.
-    QFont captions = font();
-    captions.setPixelSize(11);
-    captions.setStretch(85);
-    setFont(captions);
+    // The name labels end at their boxes, 33 and 85 pixels from where they start.
+    setUpToolWindow(*this, QStringLiteral("FormMessage"), 85);
 
     Frame1 = new QGroupBox(QStringLiteral("Action "), this);
     toolkit::place(Frame1, QStringLiteral("Frame1"), 237, 128, 180, 50);

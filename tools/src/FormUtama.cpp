@@ -1,4 +1,5 @@
 #include <kavrino/tools/FormUtama.h>
+#include <kavrino/tools/ToolLook.h>
 
 #include <kavrino/engine/crc.h>
 #include <kavrino/toolkit/convert.h>
@@ -26,12 +27,6 @@ constexpr int kMaxDuplicates = 20000;
 // could notice has come in, so a run skips it: a long run then costs little more than its drawing.
 constexpr qint64 kYieldSliceNs = 1'000'000;
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height) {
-    auto* l = new QLabel(caption, parent);
-    toolkit::place(l, name, left, top, width, height);
-    return l;
-}
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
                     int height) {
     auto* b = new QPushButton(caption, parent);
@@ -43,33 +38,14 @@ bool numericKeyDropped(int keyAscii) {
     return keyAscii > 58 || keyAscii == 32;
 }
 
-// A back colour of its own: the palette's Window colour, painted behind the control.
-void setBackColor(QWidget* control, const QColor& color) {
-    control->setBackgroundRole(QPalette::Window);
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, color);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
 } // namespace
 
 FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* parent)
     : toolkit::Form(parent), services_(services), navigator_(navigator) {
-    setObjectName(QStringLiteral("FormUtama"));
-    setWindowTitle(QStringLiteral("Kavrino 1.0"));
-    setBorderless(true);
-    setInnerSize(650, 453);
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-    // Captions are drawn straight onto the skin pictures, which are dark.
-    QPalette captions = palette();
-    captions.setColor(QPalette::WindowText, Qt::white);
-    setPalette(captions);
+    setUpToolWindow(*this, QStringLiteral("FormUtama"));
 
     // Left column: the character sets and the run's inputs; right column: the output.
-    PassLabel[0] = label(this, QStringLiteral("PassLabel(0)"), QStringLiteral("Combination"), 242, 128, 200, 16);
+    PassLabel[0] = addLabel(this, QStringLiteral("PassLabel(0)"), QStringLiteral("Combination"), 242, 128, 200, 16);
     PassCheck = new toolkit::CheckArray(this);
     const QString checkCaptions[4] = {QStringLiteral("Text 1"), QStringLiteral("Text 2"),
                                       QStringLiteral("Other characters"), QStringLiteral("Other Numerics")};
@@ -86,7 +62,7 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
     setBackColor((*PassCheck)[1], QColor(0x40, 0, 0));
     setBackColor((*PassCheck)[2], QColor(0x40, 0, 0));
 
-    PassLabel[1] = label(this, QStringLiteral("PassLabel(1)"), QStringLiteral("Method :"), 242, 254, 50, 20);
+    PassLabel[1] = addLabel(this, QStringLiteral("PassLabel(1)"), QStringLiteral("Method :"), 242, 254, 50, 20);
     OptType = new toolkit::OptionArray(this);
     OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Stream"))->setGeometry(294, 254, 62, 20);
     OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Brute Force"))->setGeometry(358, 254, 94, 20);
@@ -96,14 +72,14 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
     chkCRC32 = new QCheckBox(QStringLiteral("Encrypt by CRC-32"), this);
     toolkit::place(chkCRC32, QStringLiteral("chkCRC32"), 242, 278, 208, 20);
 
-    lblLength = label(this, QStringLiteral("lblLength"), QStringLiteral("Length"), 242, 304, 72, 20);
+    lblLength = addLabel(this, QStringLiteral("lblLength"), QStringLiteral("Length"), 242, 304, 72, 20);
     txtLength = new toolkit::TextBox(this);
     toolkit::place(txtLength, QStringLiteral("txtLength"), 316, 303, 30, 22);
     txtLength->setMaxLength(2);
     txtLength->setText(QStringLiteral("6"));
-    lblCharacters = label(this, QStringLiteral("lblCharacters"), QStringLiteral("Characters"), 352, 304, 96, 20);
+    lblCharacters = addLabel(this, QStringLiteral("lblCharacters"), QStringLiteral("Characters"), 352, 304, 96, 20);
 
-    lblMaxResult = label(this, QStringLiteral("lblMaxResult"), QStringLiteral("Max. Result"), 242, 330, 72, 20);
+    lblMaxResult = addLabel(this, QStringLiteral("lblMaxResult"), QStringLiteral("Max. Result"), 242, 330, 72, 20);
     txtResult = new toolkit::TextBox(this);
     toolkit::place(txtResult, QStringLiteral("txtResult"), 316, 329, 46, 22);
     txtResult->setMaxLength(4);
@@ -111,10 +87,10 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
 
     cmdGenerate = button(this, QStringLiteral("cmdGenerate"), kGenerate, 242, 356, 100, 26);
     cmdGenerate->setEnabled(false);
-    lblProses = label(this, QStringLiteral("lblProses"), QStringLiteral("Please Wait.."), 350, 360, 100, 18);
+    lblProses = addLabel(this, QStringLiteral("lblProses"), QStringLiteral("Please Wait.."), 350, 360, 100, 18);
     lblProses->hide();
 
-    lblOutput = label(this, QStringLiteral("lblOutput"), QStringLiteral("Output :"), 462, 128, 174, 16);
+    lblOutput = addLabel(this, QStringLiteral("lblOutput"), QStringLiteral("Output :"), 462, 128, 174, 16);
     List1 = new QListWidget(this);
     toolkit::place(List1, QStringLiteral("List1"), 462, 146, 174, 204);
     List1->setUniformItemSizes(true);
