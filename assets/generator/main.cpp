@@ -4,6 +4,7 @@
 // With --preview FILE it also writes a picture of every skin as a shaped window, for a quick look.
 #include <kavrino/shell/regions.h>
 #include <kavrino/shell/skin_regions.h>
+#include <kavrino/shell/skins.h>
 
 #include <QDir>
 #include <QFont>
@@ -35,19 +36,9 @@ const char* const kSkinNames[3] = {"tidewater", "lattice", "obsidian"};
 QRegion skinRegion(int skin) {
     QtRegions api;
     SkinRegions regions(api, [] { return TwipsPerPixel{15, 15}; });
-    kavrino::shell::RegionHandle handle = 0;
-    switch (skin) {
-    case 0:
-        handle = regions.MakeTidewaterRegion(1, 1, 0, 0);
-        break;
-    case 1:
-        handle = regions.MakeLatticeRegion(1, 1, 0, 0);
-        break;
-    default:
-        handle = regions.MakeObsidianRegion(1, 1, 0, 0);
-        break;
-    }
-    return *api.region(handle);
+    const kavrino::shell::Skin skins[] = {kavrino::shell::Skin::Tidewater, kavrino::shell::Skin::Lattice,
+                                          kavrino::shell::Skin::Obsidian};
+    return *api.region(kavrino::shell::MakeSkinRegion(skins[skin], regions));
 }
 
 QPainterPath regionPath(const QRegion& region) {

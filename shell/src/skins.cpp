@@ -35,23 +35,23 @@ std::optional<Skin> skinFromNumber(const QString& number) {
     return std::nullopt;
 }
 
+RegionHandle MakeSkinRegion(Skin skin, SkinRegions& regions) {
+    switch (skin) {
+    case Skin::Tidewater:
+        return regions.MakeTidewaterRegion(1, 1, 0, 0);
+    case Skin::Lattice:
+        return regions.MakeLatticeRegion(1, 1, 0, 0);
+    case Skin::Obsidian:
+        return regions.MakeObsidianRegion(1, 1, 0, 0);
+    }
+    return 0;
+}
+
 void ApplySkin(Skin skin, ToolWindows& windows, SkinRegions& regions) {
     for (int k = 0; k < ToolCount; ++k) {
         toolkit::Form& window = windows.toolWindow(k);
         window.setPicture(QPixmap(skinPicturePath(skin, k)));
-        RegionHandle region = 0;
-        switch (skin) {
-        case Skin::Tidewater:
-            region = regions.MakeTidewaterRegion(1, 1, 0, 0);
-            break;
-        case Skin::Lattice:
-            region = regions.MakeLatticeRegion(1, 1, 0, 0);
-            break;
-        case Skin::Obsidian:
-            region = regions.MakeObsidianRegion(1, 1, 0, 0);
-            break;
-        }
-        regions.api().SetWindowRgn(&window, region, true);
+        regions.api().SetWindowRgn(&window, MakeSkinRegion(skin, regions), true);
     }
 }
 

@@ -80,19 +80,7 @@ TEST(SkinnedWindowOnScreen, OutsideTheRegionShowsWhatLiesBeneath) {
         window.setInnerSize(650, 453);
         window.setPicture(QPixmap(skinPicturePath(probe.skin, 0)));
         dress(window);
-        RegionHandle region = 0;
-        switch (probe.skin) {
-        case Skin::Tidewater:
-            region = regions.MakeTidewaterRegion(1, 1, 0, 0);
-            break;
-        case Skin::Lattice:
-            region = regions.MakeLatticeRegion(1, 1, 0, 0);
-            break;
-        case Skin::Obsidian:
-            region = regions.MakeObsidianRegion(1, 1, 0, 0);
-            break;
-        }
-        ASSERT_EQ(api.SetWindowRgn(&window, region, true), 1);
+        ASSERT_EQ(api.SetWindowRgn(&window, MakeSkinRegion(probe.skin, regions), true), 1);
         window.move(kAt);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -31,6 +31,9 @@ public:
     virtual toolkit::Form& toolWindow(int toolIndex) = 0;
 };
 
+// A new region of the skin's shape, built at scale 1 and offset 0 as every caller builds it.
+RegionHandle MakeSkinRegion(Skin skin, SkinRegions& regions);
+
 // Gives each tool window, in tool index order, the skin's background picture and a new region of the skin's
 // shape as its window shape.
 void ApplySkin(Skin skin, ToolWindows& windows, SkinRegions& regions);
