@@ -162,6 +162,51 @@ TEST_F(ProgramWindowsTest, ASwitchDuringAFileRunLeavesTheRunGoing) {
     EXPECT_EQ(files.cmdGenerate->text(), QStringLiteral("Generate!"));
 }
 
+TEST_F(ProgramWindowsTest, CloseDuringAFileRunEndsTheProgramWithoutPullingTheWindowFromUnderTheRun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = dir.filePath(QStringLiteral("big.bin"));
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'k');
+        for (int i = 0; i < 24; ++i) {
+            ASSERT_EQ(file.write(block), block.size());
+        }
+    }
+    fakes.settings.write(QStringLiteral("CF"), QStringLiteral("ROF"), QStringLiteral("0"));
+    fakes.settings.write(QStringLiteral("CF"), QStringLiteral("AOF"), QStringLiteral("0"));
+    program.showTool(2);
+    program.toolWindow(0).hide();
+    auto& files = tool<tools::FormFiles>(2);
+    files.txtInput->setText(input);
+    fakes.dialogs.folders.push_back(dir.path());
+    files.cmdOutput->click();
+    files.txtKeyword->setText(QStringLiteral("key"));
+    const QString output = files.txtOutput->text();
+    ASSERT_FALSE(output.isEmpty());
+
+    bool closed = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!closed && files.cmdGenerate->text() == QStringLiteral("Halt") && files.ProsesBar->width() > 1) {
+            closed = true;
+            watcher.stop();
+            ToolChrome::of(files)->pctClose_MouseUp();
+        }
+    });
+    watcher.start();
+    files.cmdGenerate->click();
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(program.loadedTool(2), nullptr);
+    ASSERT_NE(program.loadedExitSplash(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(output)) << "a run cut short leaves no output";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return fakes.desktop.quits > 0; }, 5000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(ProgramWindowsTest, TheDialogsReachTheToolsControls) {
     EXPECT_EQ(&peers.passwordList(), tool<tools::FormUtama>(0).List1);
     tool<tools::FormMessage>(1).txtResult->setText(QStringLiteral("one\r\ntwo"));
