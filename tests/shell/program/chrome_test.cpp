@@ -1,5 +1,8 @@
 #include <kavrino/shell/ToolChrome.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -105,6 +108,32 @@ TEST_P(ChromeTest, HoverRaisesTheTabUnderThePointerOnlyAndTheBackgroundRestoresT
     EXPECT_EQ(buttons(*chrome), QStringLiteral("011001"));
     EXPECT_EQ(tabs(*chrome), highlighted(3)) << "leaving a tab for a button keeps the tab raised";
     move(background);
+    EXPECT_EQ(tabs(*chrome), highlighted(t));
+    EXPECT_EQ(buttons(*chrome), kButtonsResting);
+}
+
+TEST_P(ChromeTest, OnlyTheBackgroundRestoresTheRestingState) {
+    const int t = GetParam();
+    const int k = (t + 1) % ToolCount;
+    // The tool's own controls have their own pointer events; a shape or line is part of the background.
+    auto* box = new QLineEdit(window.get());
+    box->setGeometry(300, 200, 100, 22);
+    auto* label = new QLabel(QStringLiteral("label"), window.get());
+    label->setGeometry(300, 240, 100, 22);
+    auto* button = new QPushButton(QStringLiteral("button"), window.get());
+    button->setGeometry(300, 280, 100, 22);
+    auto* shape = new toolkit::Shape(window.get());
+    shape->setGeometry(300, 320, 100, 22);
+    for (QWidget* control : std::initializer_list<QWidget*>{box, label, button}) {
+        control->show();
+        move(overlap(k));
+        move(QPoint(600, 80)); // the minimise button
+        move(control->geometry().center());
+        EXPECT_EQ(tabs(*chrome), highlighted(k)) << control->metaObject()->className();
+        EXPECT_EQ(buttons(*chrome), QStringLiteral("011001")) << control->metaObject()->className();
+    }
+    shape->show();
+    move(shape->geometry().center());
     EXPECT_EQ(tabs(*chrome), highlighted(t));
     EXPECT_EQ(buttons(*chrome), kButtonsResting);
 }
