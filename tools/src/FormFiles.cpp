@@ -1,7 +1,7 @@
 #include <kavrino/tools/CryptFileNames.h>
 #include <kavrino/tools/FormFiles.h>
-#include <kavrino/tools/Links.h>
 #include <kavrino/tools/ToolLook.h>
+#include <kavrino/tools/Links.h>
 
 #include <kavrino/engine/filecrypt.h>
 #include <kavrino/toolkit/convert.h>
