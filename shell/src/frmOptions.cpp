@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QFont>
 
+#include <algorithm>
+
 namespace kavrino::shell {
 
 namespace {
@@ -26,6 +28,8 @@ void placeOption(QRadioButton* option, int left, int top, int width) {
     option->setFont(regular);
     option->setGeometry(left, top, width, 20);
 }
+
+constexpr int kKeyLength = 20;
 
 const QString kSkinKeys[] = {QStringLiteral("PG"), QStringLiteral("CM"), QStringLiteral("CF"), QStringLiteral("EH")};
 
@@ -54,7 +58,7 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     QFont regular = txtPublickey->font();
     regular.setBold(false);
     txtPublickey->setFont(regular);
-    txtPublickey->setMaxLength(20);
+    txtPublickey->setMaxLength(kKeyLength);
     txtPublickey->setEnabled(false);
     setKeyBoxColour(QPalette::Window);
 
@@ -111,6 +115,8 @@ void frmOptions::Form_Load() {
         optMessage.setValue(0, true);
     } else {
         optMessage.setValue(1, true);
+        // The limit is for typing: a longer stored key is shown whole, so that closing does not cut it.
+        txtPublickey->setMaxLength(std::max<int>(kKeyLength, static_cast<int>(key.size())));
         txtPublickey->setText(key);
     }
 
@@ -150,6 +156,7 @@ void frmOptions::optMessage_Click(int index) {
         return;
     }
     txtPublickey->clear();
+    txtPublickey->setMaxLength(kKeyLength);
     txtPublickey->setEnabled(false);
     setKeyBoxColour(QPalette::Window);
     settings_.write(QStringLiteral("CM"), QStringLiteral("PK"), QStringLiteral("0"));

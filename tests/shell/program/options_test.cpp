@@ -180,6 +180,26 @@ TEST_F(OptionsTest, GroupKeyEdgeCases) {
     EXPECT_EQ(settings.values.value("CM/PK"), QStringLiteral("0"));
 }
 
+TEST_F(OptionsTest, AStoredGroupKeyLongerThanTheBoxIsShownWholeAndKept) {
+    // Only another program writes such a key; opening and closing Options must not cut it.
+    const QString key = QStringLiteral("abcdefghijklmnopqrstuvwxy");
+    settings.values["CM/PK"] = key;
+    frmOptions& window = open();
+    EXPECT_EQ(window.optMessage.selected(), 1);
+    EXPECT_EQ(window.txtPublickey->text(), key);
+    settings.writes.clear();
+    close();
+    EXPECT_TRUE(settings.writes.isEmpty());
+    EXPECT_EQ(settings.values.value("CM/PK"), key);
+
+    // Once the box is emptied, it takes 20 characters again.
+    frmOptions& again = open();
+    pick(again.optMessage[0]);
+    pick(again.optMessage[1]);
+    QTest::keyClicks(again.txtPublickey, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(again.txtPublickey->text(), QStringLiteral("abcdefghijklmnopqrst"));
+}
+
 TEST_F(OptionsTest, ASecondOpeningShowsTheSameWindowWithoutReadingTheStore) {
     frmOptions& first = open();
     pick(first.optMessage[1]);
