@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTime>
 
@@ -53,19 +54,32 @@ std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// Feeds the bar and the percentage, lets the window live between slices and reads the run flag.
+// Feeds the bar and the percentage, lets the window live between slices and reads the run flag. The window
+// may be unloaded in a yield: the run then stops.
 class RunProgress final : public engine::CryptFileObserver {
 public:
-    explicit RunProgress(FormFiles& form) : form_(form) {}
+    explicit RunProgress(FormFiles& form) : form_(&form) {}
 
-    void showBar(bool visible) override { form_.ProsesBar->setVisible(visible); }
-    void setBarWidth(int width) override { form_.ProsesBar->resize(width, form_.ProsesBar->height()); }
-    void setPercentText(const std::string& text) override { form_.lblPersen->setText(QString::fromStdString(text)); }
+    void showBar(bool visible) override {
+        if (form_) {
+            form_->ProsesBar->setVisible(visible);
+        }
+    }
+    void setBarWidth(int width) override {
+        if (form_) {
+            form_->ProsesBar->resize(width, form_->ProsesBar->height());
+        }
+    }
+    void setPercentText(const std::string& text) override {
+        if (form_) {
+            form_->lblPersen->setText(QString::fromStdString(text));
+        }
+    }
     void yield() override { toolkit::yieldEvents(); }
-    bool running() override { return form_.Timer2->isEnabled(); }
+    bool running() override { return form_ && form_->Timer2->isEnabled(); }
 
 private:
-    FormFiles& form_;
+    QPointer<FormFiles> form_;
 };
 
 } // namespace
@@ -173,10 +187,13 @@ FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* 
 }
 
 void FormFiles::cmdGenerate_Click() {
+    const QPointer<FormFiles> alive(this);
     try {
         runOrStop();
     } catch (const std::exception&) {
-        resetRun();
+        if (alive) {
+            resetRun();
+        }
     }
 }
 
@@ -224,8 +241,12 @@ void FormFiles::runOrStop() {
 
     cmdGenerate->setText(kHalt);
     RunProgress progress(*this);
+    const QPointer<FormFiles> alive(this);
     const bool written = engine::CryptFile(localPath(input), localPath(output), toolkit::toAnsi(txtKeyword->text()),
                                            optJenis->value(0), progress);
+    if (!alive) {
+        return;
+    }
     Timer2->setEnabled(false);
 
     // The output exists only once it is complete; the input may go only then.
