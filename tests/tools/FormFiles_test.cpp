@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -493,6 +494,34 @@ TEST_F(FormFilesTest, SecondClickStopsTheRunAndLeavesNoOutput) {
     EXPECT_EQ(form.lblWaktu->text(), QStringLiteral("00:00:00"));
     EXPECT_TRUE(fakes.desktop.openedFolders.empty());
     expectIdle();
+}
+
+// The window may be unloaded while a run yields (its close button ends the program through the exit splash):
+// the run stops without touching the window again and leaves no output.
+TEST_F(FormFilesTest, WindowGoneDuringARunStopsIt) {
+    const QString plain = path(QStringLiteral("in/big.bin"));
+    const QByteArray original = pattern(16 << 20);
+    writeFile(plain, original);
+    auto* gone = new FormFiles(fakes.services(), navigator);
+    gone->txtInput->setText(plain);
+    fakes.dialogs.folders.push_back(path(QStringLiteral("out")));
+    gone->cmdOutput->click();
+    const QPointer<FormFiles> alive(gone);
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (alive && alive->cmdGenerate->text() == QStringLiteral("Halt") && alive->ProsesBar->width() > 1) {
+            watcher.stop();
+            delete alive.data();
+        }
+    });
+    watcher.start();
+    gone->cmdGenerate->click();
+
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(fakes.dialogs.shown.empty());
+    EXPECT_TRUE(entries(path(QStringLiteral("out"))).empty());
+    EXPECT_EQ(readFile(plain), original);
 }
 
 } // namespace

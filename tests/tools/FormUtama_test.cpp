@@ -233,6 +233,31 @@ TEST_F(FormUtamaTest, StopDuringARunLeavesAtMostOneMore) {
     EXPECT_TRUE(fake.dialogs.shown.empty());
 }
 
+// A Stop and a new "Generate!" both handled while the stopped run still draws its last password (a quick
+// double click): that password belongs to the old run and never joins the new run's list.
+TEST_F(FormUtamaTest, NewRunStartedDuringTheStoppedRunsLastPasswordKeepsItsOwnList) {
+    setInputs(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"), QStringLiteral("99"), QStringLiteral("9999"),
+              true);
+    QStringList newRun;
+    std::function<void()> stopAndStartAgain = [&] {
+        // Only inside a password under way: every password of the old run is 99 draws.
+        if (fake.random.draws % 99 == 0) {
+            QTimer::singleShot(0, form.get(), stopAndStartAgain);
+            return;
+        }
+        form->cmdGenerate->click(); // Stop
+        form->txtResult->setText(QStringLiteral("3"));
+        form->cmdGenerate->click(); // Generate! again, a whole run inside the old one
+        newRun = items();
+    };
+    whenListReaches(2, stopAndStartAgain);
+    form->cmdGenerate->click();
+
+    ASSERT_EQ(newRun.size(), 3);
+    EXPECT_EQ(items(), newRun);
+    expectIdleAfterRun();
+}
+
 TEST_F(FormUtamaTest, EnablingRuleAppliesAlsoDuringARun) {
     setInputs(QStringLiteral("abcdefghij"), QStringLiteral("8"), QStringLiteral("9999"), true);
     bool disabledInRun = false;

@@ -54,8 +54,8 @@ std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// Feeds the bar and the percentage, lets the window live between slices and reads the run flag. The close
-// button may unload the window inside a yield: the run then ends as if stopped.
+// Feeds the bar and the percentage, lets the window live between slices and reads the run flag. The window
+// may be unloaded in a yield: the run then stops.
 class RunProgress final : public engine::CryptFileObserver {
 public:
     explicit RunProgress(FormFiles& form) : form_(&form) {}
@@ -240,8 +240,8 @@ void FormFiles::runOrStop() {
     }
 
     cmdGenerate->setText(kHalt);
-    const QPointer<FormFiles> alive(this);
     RunProgress progress(*this);
+    const QPointer<FormFiles> alive(this);
     const bool written = engine::CryptFile(localPath(input), localPath(output), toolkit::toAnsi(txtKeyword->text()),
                                            optJenis->value(0), progress);
     if (!alive) {

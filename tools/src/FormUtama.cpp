@@ -131,11 +131,14 @@ void FormUtama::cmdGenerate_Click() {
         }
         cmdGenerate->setText(kStop);
         List1->clear();
+        ++runsStarted_;
     } else {
         cmdGenerate->setText(kGenerate);
     }
     Timer2->setEnabled(true);
 
+    // A new run may start inside this one's yields once it was stopped; the list is then that run's.
+    const unsigned run = runsStarted_;
     SeenPasswords seen(slotCount(maxResult));
     int dups = 0;
     long long i = 1;
@@ -150,6 +153,9 @@ void FormUtama::cmdGenerate_Click() {
         const QString pw = drawPassword(chars);
         if (!alive) {
             return;
+        }
+        if (runsStarted_ != run) {
+            break;
         }
         const bool duplicate = seen.matches(pw);
         if (duplicate) {

@@ -62,6 +62,7 @@ private:
     Navigator& navigator_;
     QElapsedTimer sinceYield_;
     unsigned yieldCalls_ = 0;
+    unsigned runsStarted_ = 0;
 };
 
 } // namespace kavrino::tools
