@@ -36,6 +36,33 @@ protected:
     }
 
     template <class W> W& tool(int k) { return static_cast<W&>(program.toolWindow(k)); }
+
+    // Shows Crypto File ready to encrypt a 24 MiB file of dir into dir, keeping the input and opening nothing
+    // afterwards; returns the output path ("" when the file could not be made).
+    QString readyFileRun(const QTemporaryDir& dir) {
+        const QString input = dir.filePath(QStringLiteral("big.bin"));
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return {};
+        }
+        const QByteArray block(1 << 20, 'k');
+        for (int i = 0; i < 24; ++i) {
+            if (file.write(block) != block.size()) {
+                return {};
+            }
+        }
+        file.close();
+        fakes.settings.write(QStringLiteral("CF"), QStringLiteral("ROF"), QStringLiteral("0"));
+        fakes.settings.write(QStringLiteral("CF"), QStringLiteral("AOF"), QStringLiteral("0"));
+        program.showTool(2);
+        program.toolWindow(0).hide();
+        auto& files = tool<tools::FormFiles>(2);
+        files.txtInput->setText(input);
+        fakes.dialogs.folders.push_back(dir.path());
+        files.cmdOutput->click();
+        files.txtKeyword->setText(QStringLiteral("key"));
+        return files.txtOutput->text();
+    }
     static QColor back(QWidget* control) { return control->palette().color(QPalette::Button); }
 
     toolkit::testing::FakeServices fakes;
@@ -111,25 +138,8 @@ TEST_F(ProgramWindowsTest, ASwitchDuringAPasswordRunLeavesTheRunGoing) {
 TEST_F(ProgramWindowsTest, ASwitchDuringAFileRunLeavesTheRunGoing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString input = dir.filePath(QStringLiteral("big.bin"));
-    {
-        QFile file(input);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray block(1 << 20, 'k');
-        for (int i = 0; i < 24; ++i) {
-            ASSERT_EQ(file.write(block), block.size());
-        }
-    }
-    fakes.settings.write(QStringLiteral("CF"), QStringLiteral("ROF"), QStringLiteral("0"));
-    fakes.settings.write(QStringLiteral("CF"), QStringLiteral("AOF"), QStringLiteral("0"));
-    program.showTool(2);
-    program.toolWindow(0).hide();
     auto& files = tool<tools::FormFiles>(2);
-    files.txtInput->setText(input);
-    fakes.dialogs.folders.push_back(dir.path());
-    files.cmdOutput->click();
-    files.txtKeyword->setText(QStringLiteral("key"));
-    const QString output = files.txtOutput->text();
+    const QString output = readyFileRun(dir);
     ASSERT_FALSE(output.isEmpty());
 
     int widthAtSwitch = -1;
@@ -165,25 +175,8 @@ TEST_F(ProgramWindowsTest, ASwitchDuringAFileRunLeavesTheRunGoing) {
 TEST_F(ProgramWindowsTest, CloseDuringAFileRunEndsTheProgramWithoutPullingTheWindowFromUnderTheRun) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString input = dir.filePath(QStringLiteral("big.bin"));
-    {
-        QFile file(input);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray block(1 << 20, 'k');
-        for (int i = 0; i < 24; ++i) {
-            ASSERT_EQ(file.write(block), block.size());
-        }
-    }
-    fakes.settings.write(QStringLiteral("CF"), QStringLiteral("ROF"), QStringLiteral("0"));
-    fakes.settings.write(QStringLiteral("CF"), QStringLiteral("AOF"), QStringLiteral("0"));
-    program.showTool(2);
-    program.toolWindow(0).hide();
     auto& files = tool<tools::FormFiles>(2);
-    files.txtInput->setText(input);
-    fakes.dialogs.folders.push_back(dir.path());
-    files.cmdOutput->click();
-    files.txtKeyword->setText(QStringLiteral("key"));
-    const QString output = files.txtOutput->text();
+    const QString output = readyFileRun(dir);
     ASSERT_FALSE(output.isEmpty());
 
     bool closed = false;
