@@ -224,15 +224,18 @@ TEST_F(FormMessageTest, WrongKeyShowsM2AndHidesTheText) {
 }
 
 TEST_F(FormMessageTest, EmptyKeyNeverChecks) {
+    // Ann's message to Bob read with no key: no box, and what the cipher gives is shown, wrong as it is.
     const QString cipher = encrypt(0, "Ann", "Bob", "secret");
+    ASSERT_EQ(cipher, QStringLiteral("a3uSdAHp0Ubbc3JOeqBQLAHp0UbbE3pWUGhQL5MbK9wAA6Nv"));
     const QString plain = decrypt(0, QString(), cipher);
     EXPECT_TRUE(fakes.dialogs.shown.empty());
-    const std::string expected =
-        engine::DecryptMessage(engine::BytesToHex(engine::Base64Decode(toolkit::toAnsi(cipher))), "", 0, "0");
-    EXPECT_EQ(plain, toolkit::fromAnsi(expected));
+    EXPECT_EQ(QByteArray::fromStdString(toolkit::toAnsi(plain)).toHex(),
+              QByteArray("6f6dd8713d20be396e3bdf6d546f93093d20be39623bdc6c0d0a93096372ed66fb77"));
+    // A message without names, read with no key, is its text: there is no name to find in it.
+    EXPECT_EQ(decrypt(0, QString(), encrypt(0, "", "", "secret")), QStringLiteral("secret"));
     // Garbage in decrypts to something, with no box.
-    decrypt(1, QString(), QStringLiteral("not a cipher at all"));
-    decrypt(0, QString(), QStringLiteral("!!"));
+    EXPECT_NE(decrypt(1, QString(), QStringLiteral("not a cipher at all")), kFailure);
+    EXPECT_NE(decrypt(0, QString(), QStringLiteral("!!")), kFailure);
     EXPECT_TRUE(fakes.dialogs.shown.empty());
 }
 
@@ -358,7 +361,10 @@ TEST_F(FormMessageTest, SendToEditor) {
     click(form->cmdSend);
     EXPECT_EQ(fakes.editor.starts, 1);
     EXPECT_EQ(fakes.editor.activated, std::vector<qint64>{4242});
-    EXPECT_EQ(fakes.editor.keys, tools::editorKeystrokes(result));
+    for (const QString& keys : fakes.editor.keys) {
+        EXPECT_TRUE(keys == QStringLiteral("{+}") || (keys.size() == 1 && keys != QStringLiteral("+")))
+            << keys.toStdString();
+    }
     EXPECT_EQ(fakes.editor.keys.size(), result.size());
     EXPECT_EQ(fakes.editor.keys.join(QString()).replace("{+}", "+"), result);
     EXPECT_EQ(fakes.desktop.clipboardClears, 1);

@@ -20,7 +20,9 @@
 #include "QtPrinters.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 using namespace kavrino;
 using kavrino::toolkit::Icon;
@@ -129,36 +131,47 @@ TEST_F(FormUtamaTest, ControlsLeaveTheChromeFree) {
 }
 
 TEST_F(FormUtamaTest, DefaultsGiveTenDistinctStreamPasswords) {
+    // Fixes the draws of a password's pieces: each piece is where it starts in the set and how many characters
+    // it takes (both from 1; cut at the set's end and at the password's length).
+    const auto drawPieces = [this](std::initializer_list<std::pair<int, int>> pieces) {
+        for (const auto& [from, length] : pieces) {
+            fake.random.queued.push_back((from - 1) / 10.0 + 0.02);
+            fake.random.queued.push_back((length - 1) / 10.0 + 0.02);
+        }
+    };
+    drawPieces({{1, 6}});
+    drawPieces({{5, 6}});
+    drawPieces({{3, 3}, {8, 3}});
+    drawPieces({{10, 1}, {1, 5}});
+    drawPieces({{8, 9}, {2, 3}}); // the first piece ends with the set
+    drawPieces({{4, 10}});        // cut to six
+    drawPieces({{1, 2}, {1, 2}, {1, 2}});
+    drawPieces({{1, 6}}); // a duplicate, skipped
+    drawPieces({{2, 6}});
+    drawPieces({{6, 5}, {1, 1}});
+    drawPieces({{4, 6}}); // a duplicate, skipped
+    drawPieces({{7, 4}, {9, 2}});
     form->PassText[0]->setText(QStringLiteral("abcdefghij"));
     ASSERT_TRUE(form->cmdGenerate->isEnabled());
     form->cmdGenerate->click();
 
-    const QStringList list = items();
-    ASSERT_EQ(list.size(), 10);
-    EXPECT_EQ(QSet<QString>(list.begin(), list.end()).size(), 10);
-    // The same draws made by hand give the same list: runs of the set, duplicates skipped.
-    toolkit::testing::SeededRandom replay;
-    tools::SeenPasswords seen(10);
-    QStringList expected;
-    while (expected.size() < 10) {
-        const QString pw = tools::StreamPassword(QStringLiteral("abcdefghij"), 6, replay, [] {});
-        if (!seen.matches(pw)) {
-            seen.add(pw);
-            expected << pw;
-        }
-    }
-    EXPECT_EQ(list, expected);
-    for (const QString& pw : list) {
-        EXPECT_EQ(pw.size(), 6);
-    }
+    EXPECT_EQ(items(), (QStringList{"abcdef", "efghij", "cdehij", "jabcde", "hijbcd", "defghi", "ababab", "bcdefg",
+                                    "fghija", "ghijij"}));
+    EXPECT_TRUE(fake.random.queued.empty());
     expectIdleAfterRun();
     EXPECT_TRUE(fake.dialogs.shown.empty());
     EXPECT_EQ(form->txtResult->text(), QStringLiteral("10"));
 
-    // A second run starts afresh with an emptied list and goes on with the random sequence.
+    // A second run starts afresh: the list is emptied and a password of the first run counts as new.
+    drawPieces({{1, 6}});
     form->cmdGenerate->click();
-    EXPECT_EQ(form->List1->count(), 10);
-    EXPECT_NE(items(), expected);
+    const QStringList second = items();
+    ASSERT_EQ(second.size(), 10);
+    EXPECT_EQ(second.first(), QStringLiteral("abcdef"));
+    EXPECT_EQ(QSet<QString>(second.begin(), second.end()).size(), 10);
+    for (const QString& pw : second) {
+        EXPECT_EQ(pw.size(), 6);
+    }
 }
 
 TEST_F(FormUtamaTest, LengthZeroEndsWithTheDuplicateMessage) {

@@ -192,10 +192,14 @@ TEST_P(ChromeTest, ClickOnItsOwnTabChangesNoWindow) {
 TEST_P(ChromeTest, PressOnANormalImageWithoutHoverChangesNothing) {
     const int t = GetParam();
     const int k = (t + 1) % ToolCount;
-    // Straight from the background to a press, with no movement over the tab before.
+    // The pointer rests on the tab's normal image without a move having reached it (as when the window
+    // appears under the pointer): the press and release arrive with no movement before them.
     move(background);
-    chrome->Picture1_MouseDown(k + 4);
-    chrome->Picture1_MouseUp(k + 4);
+    toolkit::PictureBox* normal = chrome->Picture1[k + 4];
+    ASSERT_FALSE(normal->isHidden());
+    const QPoint at = normal->mapFromParent(overlap(k));
+    QTest::mousePress(normal, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(normal, Qt::LeftButton, {}, at);
     EXPECT_EQ(tabs(*chrome), highlighted(t));
     EXPECT_TRUE(actions.shown.empty());
     EXPECT_TRUE(window->isVisible());
