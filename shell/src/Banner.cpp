@@ -1,5 +1,7 @@
 #include <kavrino/shell/Banner.h>
 
+#include <kavrino/toolkit/layout.h>
+
 #include <QPalette>
 
 namespace kavrino::shell {
@@ -68,7 +70,8 @@ Banner::Banner(toolkit::Form& window, int toolIndex) : QObject(&window) {
     Line1->setPoints(648, 392, 640, 392);
 
     dot = new toolkit::Shape(&window, toolkit::Shape::Kind::Circle);
-    toolkit::place(dot, toolIndex == 2 ? QStringLiteral("Shape5") : QStringLiteral("Shape4"), 198, 388, 10, 10);
+    toolkit::place(dot, toolIndex == 2 ? QStringLiteral("Shape5") : QStringLiteral("Shape4"),
+                   toolkit::Pixels{198, 388, 10, 10});
     dot->setFill(Qt::white);
     dot->setBorder(Qt::white, 0);
     dot->hide();

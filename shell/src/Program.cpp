@@ -1,16 +1,15 @@
 #include <kavrino/shell/Program.h>
 
 #include <kavrino/shell/Banner.h>
+#include <kavrino/tools/ToolLook.h>
 
 namespace kavrino::shell {
 
 namespace {
 
-// What every tool window is: borderless, 650 x 453, centred, captioned for its taskbar button.
+// Any window the factory gives gets the tool frame, centred.
 void shapeToolWindow(toolkit::Form& window) {
-    window.setBorderless(true);
-    window.setInnerSize(650, 453);
-    window.setWindowTitle(QStringLiteral("Kavrino 1.0"));
+    tools::setToolFrame(window);
     window.centreOnScreen();
 }
 

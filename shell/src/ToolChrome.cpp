@@ -1,5 +1,7 @@
 #include <kavrino/shell/ToolChrome.h>
 
+#include <kavrino/toolkit/layout.h>
+
 #include <QEvent>
 #include <QPixmap>
 
@@ -7,11 +9,12 @@ namespace kavrino::shell {
 
 namespace {
 
-toolkit::PictureBox* makePicture(toolkit::Form& window, const QString& name, int index, QRect place,
+using toolkit::Pixels;
+
+toolkit::PictureBox* makePicture(toolkit::Form& window, const QString& name, int index, const Pixels& at,
                                  const QString& image) {
     auto* box = new toolkit::PictureBox(&window, index);
-    toolkit::place(box, QStringLiteral("%1(%2)").arg(name).arg(index), place.x(), place.y(), place.width(),
-                   place.height());
+    toolkit::place(box, QStringLiteral("%1(%2)").arg(name).arg(index), at);
     box->setPixmap(QPixmap(image));
     return box;
 }
@@ -23,22 +26,22 @@ ToolChrome::ToolChrome(toolkit::Form& window, int toolIndex, ChromeActions& acti
     setObjectName(QStringLiteral("ToolChrome"));
     for (int t = 0; t < ToolCount; ++t) {
         const int left = 234 + 102 * t;
-        Picture1[t] = makePicture(window, QStringLiteral("Picture1"), t, QRect(left, 96, 100, 25),
+        Picture1[t] = makePicture(window, QStringLiteral("Picture1"), t, Pixels{left, 96, 100, 25},
                                   QStringLiteral(":/chrome/tab%1_high.png").arg(t));
-        Picture1[t + 4] = makePicture(window, QStringLiteral("Picture1"), t + 4, QRect(left, 99, 100, 25),
+        Picture1[t + 4] = makePicture(window, QStringLiteral("Picture1"), t + 4, Pixels{left, 99, 100, 25},
                                       QStringLiteral(":/chrome/tab%1_normal.png").arg(t));
     }
-    pctOptions[0] = makePicture(window, QStringLiteral("pctOptions"), 0, QRect(578, 69, 19, 19),
+    pctOptions[0] = makePicture(window, QStringLiteral("pctOptions"), 0, Pixels{578, 69, 19, 19},
                                 QStringLiteral(":/chrome/options_hover.png"));
-    pctOptions[1] = makePicture(window, QStringLiteral("pctOptions"), 1, QRect(578, 72, 19, 17),
+    pctOptions[1] = makePicture(window, QStringLiteral("pctOptions"), 1, Pixels{578, 72, 19, 17},
                                 QStringLiteral(":/chrome/options_normal.png"));
-    pctMinim[0] = makePicture(window, QStringLiteral("pctMinim"), 0, QRect(600, 69, 19, 19),
+    pctMinim[0] = makePicture(window, QStringLiteral("pctMinim"), 0, Pixels{600, 69, 19, 19},
                               QStringLiteral(":/chrome/minimise_hover.png"));
-    pctMinim[1] = makePicture(window, QStringLiteral("pctMinim"), 1, QRect(600, 72, 17, 17),
+    pctMinim[1] = makePicture(window, QStringLiteral("pctMinim"), 1, Pixels{600, 72, 17, 17},
                               QStringLiteral(":/chrome/minimise_normal.png"));
-    pctClose[0] = makePicture(window, QStringLiteral("pctClose"), 0, QRect(621, 69, 19, 19),
+    pctClose[0] = makePicture(window, QStringLiteral("pctClose"), 0, Pixels{621, 69, 19, 19},
                               QStringLiteral(":/chrome/close_hover.png"));
-    pctClose[1] = makePicture(window, QStringLiteral("pctClose"), 1, QRect(621, 72, 17, 17),
+    pctClose[1] = makePicture(window, QStringLiteral("pctClose"), 1, Pixels{621, 72, 17, 17},
                               QStringLiteral(":/chrome/close_normal.png"));
 
     for (toolkit::PictureBox* tab : Picture1) {

@@ -1,6 +1,8 @@
 #include <kavrino/shell/frmOptions.h>
 
 #include <kavrino/shell/ToolChrome.h>
+#include <kavrino/toolkit/layout.h>
+#include <kavrino/tools/Settings.h>
 
 #include <QCloseEvent>
 #include <QFont>
@@ -11,13 +13,13 @@ namespace kavrino::shell {
 
 namespace {
 
-QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                     int height) {
-    auto* frame = new QGroupBox(caption, parent);
-    toolkit::place(frame, name, left, top, width, height);
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
+using toolkit::Pixels;
+
+// The frames' captions are bold.
+QGroupBox* bold(QGroupBox* frame) {
+    QFont font = frame->font();
+    font.setBold(true);
+    frame->setFont(font);
     return frame;
 }
 
@@ -26,12 +28,13 @@ void placeOption(QRadioButton* option, int left, int top, int width) {
     QFont regular = option->font();
     regular.setBold(false);
     option->setFont(regular);
-    option->setGeometry(left, top, width, 20);
+    toolkit::place(option, Pixels{left, top, width, 20});
 }
 
 constexpr int kKeyLength = 20;
 
-const QString kSkinKeys[] = {QStringLiteral("PG"), QStringLiteral("CM"), QStringLiteral("CF"), QStringLiteral("EH")};
+using tools::readSetting;
+using tools::writeSetting;
 
 } // namespace
 
@@ -47,14 +50,15 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     small.setStretch(85);
     setFont(small);
 
-    Frame1 = makeFrame(this, QStringLiteral("Frame1"), QStringLiteral("Crypto Message "), 6, 3, 259, 97);
+    Frame1 = bold(
+        toolkit::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Crypto Message "), Pixels{6, 3, 259, 97}));
     placeOption(optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("No Public/Group Key (Default)")),
                 10, 18, 245);
     placeOption(
         optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("Used the following Public/Group Key :")),
         10, 40, 245);
     txtPublickey = new toolkit::TextBox(Frame1);
-    toolkit::place(txtPublickey, QStringLiteral("txtPublickey"), 28, 64, 221, 22);
+    toolkit::place(txtPublickey, QStringLiteral("txtPublickey"), Pixels{28, 64, 221, 22});
     QFont regular = txtPublickey->font();
     regular.setBold(false);
     txtPublickey->setFont(regular);
@@ -62,7 +66,7 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     txtPublickey->setEnabled(false);
     setKeyBoxColour(QPalette::Window);
 
-    Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Skin "), 6, 105, 259, 70);
+    Frame2 = bold(toolkit::addFrame(this, QStringLiteral("Frame2"), QStringLiteral("Skin "), Pixels{6, 105, 259, 70}));
     const QString skins[] = {QStringLiteral("Tidewater (Default)"), QStringLiteral("Lattice"),
                              QStringLiteral("Obsidian"), QStringLiteral("Random")};
     for (int i = 0; i < 4; ++i) {
@@ -70,15 +74,18 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
                     i < 2 ? 128 : 112);
     }
 
-    Frame3 = makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("Crypto File "), 270, 3, 196, 172);
-    Frame5 = makeFrame(Frame3, QStringLiteral("Frame5"), QStringLiteral("Removing Input File "), 6, 18, 184, 79);
+    Frame3 = bold(
+        toolkit::addFrame(this, QStringLiteral("Frame3"), QStringLiteral("Crypto File "), Pixels{270, 3, 196, 172}));
+    Frame5 = bold(toolkit::addFrame(Frame3, QStringLiteral("Frame5"), QStringLiteral("Removing Input File "),
+                                    Pixels{6, 18, 184, 79}));
     const QString files[] = {QStringLiteral("Dont Remove Input File"), QStringLiteral("Remove Input File"),
                              QStringLiteral("Ask Precede (Default)")};
     const int fileLine[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
         placeOption(optFile.add(Frame5, QStringLiteral("optFile"), files[i]), 8, 17 + 20 * fileLine[i], 172);
     }
-    Frame4 = makeFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "), 6, 102, 184, 64);
+    Frame4 = bold(toolkit::addFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "),
+                                    Pixels{6, 102, 184, 64}));
     placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Auto Open Folder After Action")), 8,
                 17, 172);
     placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Dont Open Folder After Action")), 8,
@@ -103,14 +110,14 @@ void frmOptions::setKeyBoxColour(QPalette::ColorRole role) {
 }
 
 void frmOptions::Form_Load() {
-    const QString skin = settings_.read(QStringLiteral("Skin"), QStringLiteral("PG"), QStringLiteral("0"));
+    const QString skin = readSetting(settings_, tools::kSkin);
     for (int i = 0; i < 4; ++i) {
         if (skin == QString::number(i)) {
             optSkin.setValue(i, true);
         }
     }
 
-    const QString key = settings_.read(QStringLiteral("CM"), QStringLiteral("PK"), QStringLiteral("0"));
+    const QString key = readSetting(settings_, tools::kGroupKey);
     if (key == QStringLiteral("0")) {
         optMessage.setValue(0, true);
     } else {
@@ -120,7 +127,7 @@ void frmOptions::Form_Load() {
         txtPublickey->setText(key);
     }
 
-    const QString removeInput = settings_.read(QStringLiteral("CF"), QStringLiteral("ROF"), QStringLiteral("2"));
+    const QString removeInput = readSetting(settings_, tools::kRemoveInputFile);
     if (removeInput == QStringLiteral("0")) {
         optFile.setValue(0, true);
     } else if (removeInput == QStringLiteral("1")) {
@@ -129,14 +136,14 @@ void frmOptions::Form_Load() {
         optFile.setValue(2, true);
     }
 
-    const QString openFolder = settings_.read(QStringLiteral("CF"), QStringLiteral("AOF"), QStringLiteral("1"));
+    const QString openFolder = readSetting(settings_, tools::kOpenFolder);
     optFolder.setValue(openFolder == QStringLiteral("0") ? 1 : 0, true);
 }
 
 void frmOptions::optSkin_Click(int index) {
     const QString value = QString::number(index);
-    for (const QString& key : kSkinKeys) {
-        settings_.write(QStringLiteral("Skin"), key, value);
+    for (const tools::Setting& skin : tools::kToolSkins) {
+        writeSetting(settings_, skin, value);
     }
     if (index >= 0 && index <= 2) {
         actions_.applySkin(index);
@@ -159,24 +166,23 @@ void frmOptions::optMessage_Click(int index) {
     txtPublickey->setMaxLength(kKeyLength);
     txtPublickey->setEnabled(false);
     setKeyBoxColour(QPalette::Window);
-    settings_.write(QStringLiteral("CM"), QStringLiteral("PK"), QStringLiteral("0"));
+    writeSetting(settings_, tools::kGroupKey, QStringLiteral("0"));
 }
 
 void frmOptions::optFile_Click(int index) {
     const QString value = index == 0 ? QStringLiteral("0") : index == 1 ? QStringLiteral("1") : QStringLiteral("2");
-    settings_.write(QStringLiteral("CF"), QStringLiteral("ROF"), value);
+    writeSetting(settings_, tools::kRemoveInputFile, value);
 }
 
 void frmOptions::optFolder_Click(int index) {
-    settings_.write(QStringLiteral("CF"), QStringLiteral("AOF"),
-                    index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    writeSetting(settings_, tools::kOpenFolder, index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmOptions::storeGroupKey() {
-    const QString stored = settings_.read(QStringLiteral("CM"), QStringLiteral("PK"), QStringLiteral("0"));
+    const QString stored = readSetting(settings_, tools::kGroupKey);
     const QString typed = txtPublickey->text();
     if (!typed.isEmpty() && typed != stored) {
-        settings_.write(QStringLiteral("CM"), QStringLiteral("PK"), typed);
+        writeSetting(settings_, tools::kGroupKey, typed);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <kavrino/shell/splash.h>
 
 #include <kavrino/toolkit/convert.h>
+#include <kavrino/tools/Settings.h>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -66,7 +67,7 @@ void Splash::formLoad() {
     coverScreen(*this, Shape1);
     CaptureScreenToForm(*this, services_.desktop);
     step_ = 0;
-    currentSkin_ = services_.settings.read(QStringLiteral("Skin"), QStringLiteral("PG"), QStringLiteral("0"));
+    currentSkin_ = tools::readSetting(services_.settings, tools::kSkin);
     std::optional<Skin> skin = skinFromNumber(currentSkin_);
     if (currentSkin_ == QLatin1String("3")) {
         const long long drawn = toolkit::roundHalfEven(services_.random.next() * 3, 0, 3);

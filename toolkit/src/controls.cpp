@@ -10,11 +10,6 @@
 
 namespace kavrino::toolkit {
 
-void place(QWidget* control, const QString& name, int left, int top, int width, int height) {
-    control->setObjectName(name);
-    control->setGeometry(left, top, width, height);
-}
-
 // ---- TextBox
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {

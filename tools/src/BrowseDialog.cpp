@@ -1,7 +1,7 @@
 #include <kavrino/tools/BrowseDialog.h>
 
 #include <kavrino/toolkit/files.h>
-#include <kavrino/toolkit/screen.h>
+#include <kavrino/toolkit/layout.h>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -12,11 +12,7 @@ namespace kavrino::tools {
 
 namespace {
 
-// Places a control given in twips.
-void placeTwips(QWidget* control, const QString& name, int left, int top, int width, int height) {
-    toolkit::place(control, name, toolkit::twipsToPixelsX(left), toolkit::twipsToPixelsY(top),
-                   toolkit::twipsToPixelsX(width), toolkit::twipsToPixelsY(height));
-}
+using toolkit::Twips;
 
 QAction* menuItem(QMenu* menu, const QString& name, const QString& caption) {
     QAction* action = menu->addAction(caption);
@@ -31,25 +27,25 @@ BrowseDialog::BrowseDialog(toolkit::Services services, DialogPeers& peers, CopyM
                            QWidget* parent)
     : Form(parent), services_(services), peers_(peers), copy_(copy), unloadMe_(std::move(unloadMe)) {
     setWindowTitle(caption);
-    setInnerSize(toolkit::twipsToPixelsX(7140), toolkit::twipsToPixelsY(4695));
+    // This dialog was designed in twips.
+    const QSize inner = toolkit::toPixels(Twips{0, 0, 7140, 4695}).size();
+    setInnerSize(inner.width(), inner.height());
 
-    Label1 = new QLabel(QStringLiteral("Drive :"), this);
-    placeTwips(Label1, QStringLiteral("Label1"), 225, 90, 855, 210);
+    Label1 = toolkit::addLabel(this, QStringLiteral("Label1"), QStringLiteral("Drive :"), Twips{225, 90, 855, 210});
     Drive1 = new toolkit::DriveList(this);
-    placeTwips(Drive1, QStringLiteral("Drive1"), 210, 345, 2445, 315);
+    toolkit::place(Drive1, QStringLiteral("Drive1"), Twips{210, 345, 2445, 315});
     Dir1 = new toolkit::DirList(this);
-    placeTwips(Dir1, QStringLiteral("Dir1"), 210, 840, 2415, 3240);
-    Label2 = new QLabel(QStringLiteral("File List :"), this);
-    placeTwips(Label2, QStringLiteral("Label2"), 2835, 90, 810, 210);
+    toolkit::place(Dir1, QStringLiteral("Dir1"), Twips{210, 840, 2415, 3240});
+    Label2 =
+        toolkit::addLabel(this, QStringLiteral("Label2"), QStringLiteral("File List :"), Twips{2835, 90, 810, 210});
     File1 = new toolkit::FileList(this);
-    placeTwips(File1, QStringLiteral("File1"), 2745, 315, 4170, 3795);
+    toolkit::place(File1, QStringLiteral("File1"), Twips{2745, 315, 4170, 3795});
     txtKata = new toolkit::TextBox(this);
-    placeTwips(txtKata, QStringLiteral("txtKata"), 210, 4230, 4920, 300);
-    OKButton = new QPushButton(okCaption, this);
-    placeTwips(OKButton, QStringLiteral("OKButton"), 5265, 4215, 750, 330);
+    toolkit::place(txtKata, QStringLiteral("txtKata"), Twips{210, 4230, 4920, 300});
+    OKButton = toolkit::addButton(this, QStringLiteral("OKButton"), okCaption, Twips{5265, 4215, 750, 330});
     OKButton->setDefault(true);
-    Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    placeTwips(Command1, QStringLiteral("Command1"), 6105, 4215, 810, 330);
+    Command1 =
+        toolkit::addButton(this, QStringLiteral("Command1"), QStringLiteral("&Cancel"), Twips{6105, 4215, 810, 330});
 
     mnPopup = new QMenu(QStringLiteral("Popup Menu"), this);
     mnPopup->setObjectName(QStringLiteral("mnPopup"));

@@ -1,18 +1,19 @@
 #include <kavrino/tools/CryptFileNames.h>
 #include <kavrino/tools/FormFiles.h>
-#include <kavrino/tools/ToolLook.h>
 #include <kavrino/tools/Links.h>
+#include <kavrino/tools/Settings.h>
+#include <kavrino/tools/ToolLook.h>
 
 #include <kavrino/engine/filecrypt.h>
 #include <kavrino/toolkit/convert.h>
 #include <kavrino/toolkit/events.h>
 #include <kavrino/toolkit/files.h>
+#include <kavrino/toolkit/layout.h>
 
 #include <QFile>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QTime>
@@ -27,28 +28,11 @@ namespace {
 using toolkit::Answer;
 using toolkit::Buttons;
 using toolkit::Icon;
+using toolkit::Twips;
 
 const QString kGenerate = QStringLiteral("Generate!");
 const QString kHalt = QStringLiteral("Halt");
 const QString kNoTime = QStringLiteral("00:00:00");
-
-// Design places are in twips, 15 to a pixel.
-void placeTwips(QWidget* control, const QString& name, int left, int top, int width, int height) {
-    toolkit::place(control, name, left / 15, top / 15, width / 15, height / 15);
-}
-
-void whiteText(QWidget* control) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    palette.setColor(QPalette::ButtonText, Qt::white);
-    control->setPalette(palette);
-}
-
-QLabel* label(QWidget* parent, const QString& caption) {
-    auto* control = new QLabel(caption, parent);
-    whiteText(control);
-    return control;
-}
 
 std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -88,83 +72,78 @@ FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* 
     : toolkit::Form(parent), services_(services), navigator_(navigator) {
     setUpToolWindow(*this, QStringLiteral("FormFiles"), 80);
 
-    Frame1 = new QGroupBox(QStringLiteral("Action "), this);
-    placeTwips(Frame1, QStringLiteral("Frame1"), 8445, 2250, 1200, 870);
-    whiteText(Frame1);
+    // This window's places were designed in twips.
+    Frame1 = toolkit::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Action "), Twips{8445, 2250, 1200, 870});
     optJenis = new toolkit::OptionArray(this);
-    placeTwips(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt")),
-               QStringLiteral("optJenis(0)"), 120, 255, 915, 195);
-    placeTwips(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt")),
-               QStringLiteral("optJenis(1)"), 120, 540, 915, 195);
+    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt")),
+                   QStringLiteral("optJenis(0)"), Twips{120, 255, 915, 195});
+    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt")),
+                   QStringLiteral("optJenis(1)"), Twips{120, 540, 915, 195});
     optJenis->setValue(0, true);
 
-    Frame2 = new QGroupBox(QStringLiteral("Method "), this);
-    placeTwips(Frame2, QStringLiteral("Frame2"), 8400, 3690, 1245, 870);
-    whiteText(Frame2);
+    Frame2 = toolkit::addFrame(this, QStringLiteral("Frame2"), QStringLiteral("Method "), Twips{8400, 3690, 1245, 870});
     OptType = new toolkit::OptionArray(this);
-    placeTwips(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Normal")), QStringLiteral("OptType(0)"),
-               120, 255, 1005, 195);
-    placeTwips(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Full-Encrypt")),
-               QStringLiteral("OptType(1)"), 120, 540, 1005, 195);
+    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Normal")),
+                   QStringLiteral("OptType(0)"), Twips{120, 255, 1005, 195});
+    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Full-Encrypt")),
+                   QStringLiteral("OptType(1)"), Twips{120, 540, 1005, 195});
     OptType->setValue(0, true);
     Frame2->setVisible(false);
 
-    Label1 = label(this, QStringLiteral("Input File :"));
-    placeTwips(Label1, QStringLiteral("Label1"), 3645, 2430, 855, 210);
+    Label1 =
+        toolkit::addLabel(this, QStringLiteral("Label1"), QStringLiteral("Input File :"), Twips{3645, 2430, 855, 210});
     txtInput = new toolkit::TextBox(this);
-    placeTwips(txtInput, QStringLiteral("txtInput"), 3645, 2655, 3750, 300);
-    Command4 = new QPushButton(QStringLiteral("Browse"), this);
-    placeTwips(Command4, QStringLiteral("Command4"), 7470, 2655, 735, 330);
+    toolkit::place(txtInput, QStringLiteral("txtInput"), Twips{3645, 2655, 3750, 300});
+    Command4 =
+        toolkit::addButton(this, QStringLiteral("Command4"), QStringLiteral("Browse"), Twips{7470, 2655, 735, 330});
 
-    Label2 = label(this, QStringLiteral("Output File :"));
-    placeTwips(Label2, QStringLiteral("Label2"), 3645, 3015, 855, 210);
+    Label2 =
+        toolkit::addLabel(this, QStringLiteral("Label2"), QStringLiteral("Output File :"), Twips{3645, 3015, 855, 210});
     txtOutput = new toolkit::TextBox(this);
-    placeTwips(txtOutput, QStringLiteral("txtOutput"), 3645, 3240, 3750, 300);
+    toolkit::place(txtOutput, QStringLiteral("txtOutput"), Twips{3645, 3240, 3750, 300});
     txtOutput->setEnabled(false);
-    cmdOutput = new QPushButton(QStringLiteral("Browse"), this);
-    placeTwips(cmdOutput, QStringLiteral("cmdOutput"), 7470, 3240, 735, 330);
+    cmdOutput =
+        toolkit::addButton(this, QStringLiteral("cmdOutput"), QStringLiteral("Browse"), Twips{7470, 3240, 735, 330});
     cmdOutput->setEnabled(false);
 
-    PassLabel[3] = label(this, QStringLiteral("Keyword :"));
-    placeTwips(PassLabel[3], QStringLiteral("PassLabel(3)"), 8460, 3150, 705, 195);
+    PassLabel[3] = toolkit::addLabel(this, QStringLiteral("PassLabel(3)"), QStringLiteral("Keyword :"),
+                                     Twips{8460, 3150, 705, 195});
     txtKeyword = new toolkit::TextBox(this);
-    placeTwips(txtKeyword, QStringLiteral("txtKeyword"), 8460, 3375, 1185, 285);
+    toolkit::place(txtKeyword, QStringLiteral("txtKeyword"), Twips{8460, 3375, 1185, 285});
     txtKeyword->setMaxLength(15);
 
-    cmdGenerate = new QPushButton(kGenerate, this);
-    placeTwips(cmdGenerate, QStringLiteral("cmdGenerate"), 7200, 4095, 1020, 375);
+    cmdGenerate = toolkit::addButton(this, QStringLiteral("cmdGenerate"), kGenerate, Twips{7200, 4095, 1020, 375});
     QFont bold = font();
     bold.setBold(true);
     cmdGenerate->setFont(bold);
     cmdGenerate->setEnabled(false);
 
-    lblProses[1] = label(this, QStringLiteral("Progressing :"));
-    placeTwips(lblProses[1], QStringLiteral("lblProses(1)"), 3645, 4050, 915, 195);
-    lblPersen = label(this, QStringLiteral("0%"));
-    placeTwips(lblPersen, QStringLiteral("lblPersen"), 4635, 4050, 330, 195);
-    lblProses[0] = label(this, QStringLiteral("Elapsed Time:"));
-    placeTwips(lblProses[0], QStringLiteral("lblProses(0)"), 3645, 4275, 1005, 195);
-    lblWaktu = label(this, kNoTime);
-    placeTwips(lblWaktu, QStringLiteral("lblWaktu"), 4770, 4275, 660, 195);
+    lblProses[1] = toolkit::addLabel(this, QStringLiteral("lblProses(1)"), QStringLiteral("Progressing :"),
+                                     Twips{3645, 4050, 915, 195});
+    lblPersen = toolkit::addLabel(this, QStringLiteral("lblPersen"), QStringLiteral("0%"), Twips{4635, 4050, 330, 195});
+    lblProses[0] = toolkit::addLabel(this, QStringLiteral("lblProses(0)"), QStringLiteral("Elapsed Time:"),
+                                     Twips{3645, 4275, 1005, 195});
+    lblWaktu = toolkit::addLabel(this, QStringLiteral("lblWaktu"), kNoTime, Twips{4770, 4275, 660, 195});
     showStatus(false);
 
     Shape4 = new toolkit::Shape(this);
-    placeTwips(Shape4, QStringLiteral("Shape4"), 3810, 3735, 4200, 195);
+    toolkit::place(Shape4, QStringLiteral("Shape4"), Twips{3810, 3735, 4200, 195});
     Shape4->setBorder(Qt::white, 1);
     ProsesBar = new toolkit::Shape(this);
-    placeTwips(ProsesBar, QStringLiteral("ProsesBar"), 3810, 3735, 4200, 195);
+    toolkit::place(ProsesBar, QStringLiteral("ProsesBar"), Twips{3810, 3735, 4200, 195});
     ProsesBar->setBorder(Qt::white, 1);
     ProsesBar->setFill(QColor(0, 0, 128));
     ProsesBar->setVisible(false);
 
-    Label3 = label(this, QStringLiteral("Notice : "));
-    placeTwips(Label3, QStringLiteral("Label3"), 3510, 4590, 765, 210);
-    Label4 = label(this, QStringLiteral("Do not encrypt encrypted file or decrypt normal file or put the wrong key, it "
-                                        "produces destroyed file. Ensure you encrypt normal file or decrypt encrypted "
-                                        "file by saving the encrypted/decrypted file into differential particular "
-                                        "folder. Used similar keyword while encrypt several files to avoid forgetable "
-                                        "key."));
-    placeTwips(Label4, QStringLiteral("Label4"), 3600, 4905, 6030, 795);
+    Label3 =
+        toolkit::addLabel(this, QStringLiteral("Label3"), QStringLiteral("Notice : "), Twips{3510, 4590, 765, 210});
+    Label4 = toolkit::addLabel(
+        this, QStringLiteral("Label4"),
+        QStringLiteral("Do not encrypt encrypted file or decrypt normal file or put the wrong key, it produces "
+                       "destroyed file. Ensure you encrypt normal file or decrypt encrypted file by saving the "
+                       "encrypted/decrypted file into differential particular folder. Used similar keyword while "
+                       "encrypt several files to avoid forgetable key."),
+        Twips{3600, 4905, 6030, 795});
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -198,10 +177,8 @@ void FormFiles::cmdGenerate_Click() {
 }
 
 void FormFiles::runOrStop() {
-    const QString removeInput =
-        services_.settings.read(QStringLiteral("CF"), QStringLiteral("ROF"), QStringLiteral("2"));
-    const QString openFolder =
-        services_.settings.read(QStringLiteral("CF"), QStringLiteral("AOF"), QStringLiteral("1"));
+    const QString removeInput = readSetting(services_.settings, kRemoveInputFile);
+    const QString openFolder = readSetting(services_.settings, kOpenFolder);
     if (cmdGenerate->text() != kGenerate) {
         // A click while a run yields: switching the clock off stops it.
         resetRun();

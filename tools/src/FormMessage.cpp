@@ -1,4 +1,5 @@
 #include <kavrino/tools/FormMessage.h>
+#include <kavrino/tools/Settings.h>
 #include <kavrino/tools/ToolLook.h>
 
 #include <kavrino/engine/cinderfall.h>
@@ -7,6 +8,7 @@
 #include <kavrino/engine/standard.h>
 #include <kavrino/toolkit/convert.h>
 #include <kavrino/toolkit/keys.h>
+#include <kavrino/toolkit/layout.h>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +20,7 @@ namespace kavrino::tools {
 namespace {
 
 using toolkit::fromAnsi;
+using toolkit::Pixels;
 using toolkit::toAnsi;
 
 const QString kNoRightKeyText = QStringLiteral("This message requires appropriate key to read!!");
@@ -25,19 +28,6 @@ const QString kNoRightKeyText = QStringLiteral("This message requires appropriat
 // The key box's left edge, which the key label ends at.
 constexpr int kKeyBoxLeft = 441;
 constexpr int kRowTop = 186;
-
-void whiteCaption(QWidget* control) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    control->setPalette(palette);
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width) {
-    auto* l = new QLabel(caption, parent);
-    toolkit::place(l, name, left, top, width, 20);
-    whiteCaption(l);
-    return l;
-}
 
 bool isKeyCharacter(int code) {
     return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || code == 8;
@@ -84,51 +74,46 @@ FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidg
     // The name labels end at their boxes, 33 and 85 pixels from where they start.
     setUpToolWindow(*this, QStringLiteral("FormMessage"), 85);
 
-    Frame1 = new QGroupBox(QStringLiteral("Action "), this);
-    toolkit::place(Frame1, QStringLiteral("Frame1"), 237, 128, 180, 50);
-    whiteCaption(Frame1);
+    Frame1 = toolkit::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Action "), Pixels{237, 128, 180, 50});
     optJenis = new toolkit::OptionArray(this);
     toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt")),
-                   QStringLiteral("optJenis(0)"), 10, 22, 75, 20);
+                   QStringLiteral("optJenis(0)"), Pixels{10, 22, 75, 20});
     toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt")),
-                   QStringLiteral("optJenis(1)"), 92, 22, 80, 20);
+                   QStringLiteral("optJenis(1)"), Pixels{92, 22, 80, 20});
 
-    Frame2 = new QGroupBox(QStringLiteral("Format "), this);
-    toolkit::place(Frame2, QStringLiteral("Frame2"), 441, 128, 196, 50);
-    whiteCaption(Frame2);
+    Frame2 = toolkit::addFrame(this, QStringLiteral("Frame2"), QStringLiteral("Format "), Pixels{441, 128, 196, 50});
     OptType = new toolkit::OptionArray(this);
     toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Standard")),
-                   QStringLiteral("OptType(0)"), 10, 22, 85, 20);
+                   QStringLiteral("OptType(0)"), Pixels{10, 22, 85, 20});
     toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Cinderfall")),
-                   QStringLiteral("OptType(1)"), 100, 22, 90, 20);
-    for (int i = 0; i < 2; ++i) {
-        whiteCaption((*optJenis)[i]);
-        whiteCaption((*OptType)[i]);
-    }
+                   QStringLiteral("OptType(1)"), Pixels{100, 22, 90, 20});
 
-    PassLabel[1] = label(this, QStringLiteral("PassLabel(1)"), QStringLiteral("From :"), 237, kRowTop, 33);
+    PassLabel[1] =
+        toolkit::addLabel(this, QStringLiteral("PassLabel(1)"), QStringLiteral("From :"), Pixels{237, kRowTop, 33, 20});
     txtPrivatkey = new toolkit::TextBox(this);
-    toolkit::place(txtPrivatkey, QStringLiteral("txtPrivatkey"), 270, kRowTop, 110, 21);
+    toolkit::place(txtPrivatkey, QStringLiteral("txtPrivatkey"), Pixels{270, kRowTop, 110, 21});
     txtPrivatkey->setMaxLength(15);
-    PassLabel[3] = label(this, QStringLiteral("PassLabel(3)"), QStringLiteral("To :"), 417, kRowTop, kKeyBoxLeft - 417);
+    PassLabel[3] = toolkit::addLabel(this, QStringLiteral("PassLabel(3)"), QStringLiteral("To :"),
+                                     Pixels{417, kRowTop, kKeyBoxLeft - 417, 20});
     txtKeyword = new toolkit::TextBox(this);
-    toolkit::place(txtKeyword, QStringLiteral("txtKeyword"), kKeyBoxLeft, kRowTop, 110, 21);
+    toolkit::place(txtKeyword, QStringLiteral("txtKeyword"), Pixels{kKeyBoxLeft, kRowTop, 110, 21});
     txtKeyword->setMaxLength(15);
 
-    PassLabel[0] = label(this, QStringLiteral("PassLabel(0)"), QStringLiteral("Plaintext :"), 237, 214, 196);
+    PassLabel[0] = toolkit::addLabel(this, QStringLiteral("PassLabel(0)"), QStringLiteral("Plaintext :"),
+                                     Pixels{237, 214, 196, 20});
     txtPlain = new toolkit::MultiLineTextBox(this);
-    toolkit::place(txtPlain, QStringLiteral("txtPlain"), 237, 234, 196, 116);
-    PassLabel[2] = label(this, QStringLiteral("PassLabel(2)"), QStringLiteral("Output :"), 441, 214, 196);
+    toolkit::place(txtPlain, QStringLiteral("txtPlain"), Pixels{237, 234, 196, 116});
+    PassLabel[2] =
+        toolkit::addLabel(this, QStringLiteral("PassLabel(2)"), QStringLiteral("Output :"), Pixels{441, 214, 196, 20});
     txtResult = new toolkit::MultiLineTextBox(this);
-    toolkit::place(txtResult, QStringLiteral("txtResult"), 441, 234, 196, 116);
+    toolkit::place(txtResult, QStringLiteral("txtResult"), Pixels{441, 234, 196, 116});
     txtResult->setEnabled(false);
 
-    cmdEncrypt = new QPushButton(QStringLiteral("Generate!"), this);
-    toolkit::place(cmdEncrypt, QStringLiteral("cmdEncrypt"), 237, 356, 100, 25);
-    cmdSend = new QPushButton(QStringLiteral("Send to Notepad"), this);
-    toolkit::place(cmdSend, QStringLiteral("cmdSend"), 441, 356, 112, 25);
-    cmdSave = new QPushButton(QStringLiteral("Save As"), this);
-    toolkit::place(cmdSave, QStringLiteral("cmdSave"), 557, 356, 80, 25);
+    cmdEncrypt =
+        toolkit::addButton(this, QStringLiteral("cmdEncrypt"), QStringLiteral("Generate!"), Pixels{237, 356, 100, 25});
+    cmdSend = toolkit::addButton(this, QStringLiteral("cmdSend"), QStringLiteral("Send to Notepad"),
+                                 Pixels{441, 356, 112, 25});
+    cmdSave = toolkit::addButton(this, QStringLiteral("cmdSave"), QStringLiteral("Save As"), Pixels{557, 356, 80, 25});
     cmdEncrypt->setEnabled(false);
     cmdSend->setEnabled(false);
     cmdSave->setEnabled(false);
@@ -156,7 +141,7 @@ FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidg
 }
 
 std::string FormMessage::groupKey() {
-    return toAnsi(services_.settings.read(QStringLiteral("CM"), QStringLiteral("PK"), QStringLiteral("0")));
+    return toAnsi(readSetting(services_.settings, kGroupKey));
 }
 
 void FormMessage::cmdEncrypt_Click() {

@@ -5,6 +5,7 @@
 #include <kavrino/toolkit/convert.h>
 #include <kavrino/toolkit/events.h>
 #include <kavrino/toolkit/keys.h>
+#include <kavrino/toolkit/layout.h>
 #include <kavrino/tools/Links.h>
 #include <kavrino/tools/Passwords.h>
 
@@ -20,19 +21,14 @@ namespace kavrino::tools {
 
 namespace {
 
+using toolkit::Pixels;
+
 const QString kGenerate = QStringLiteral("Generate!");
 const QString kStop = QStringLiteral("Stop");
 constexpr int kMaxDuplicates = 20000;
 // A yield runs whatever came in since the last one. Within a millisecond of the last one nothing a user
 // could notice has come in, so a run skips it: a long run then costs little more than its drawing.
 constexpr qint64 kYieldSliceNs = 1'000'000;
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                    int height) {
-    auto* b = new QPushButton(caption, parent);
-    toolkit::place(b, name, left, top, width, height);
-    return b;
-}
 
 bool numericKeyDropped(int keyAscii) {
     return keyAscii > 58 || keyAscii == 32;
@@ -45,16 +41,17 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
     setUpToolWindow(*this, QStringLiteral("FormUtama"));
 
     // Left column: the character sets and the run's inputs; right column: the output.
-    PassLabel[0] = addLabel(this, QStringLiteral("PassLabel(0)"), QStringLiteral("Combination"), 242, 128, 200, 16);
+    PassLabel[0] = toolkit::addLabel(this, QStringLiteral("PassLabel(0)"), QStringLiteral("Combination"),
+                                     Pixels{242, 128, 200, 16});
     PassCheck = new toolkit::CheckArray(this);
     const QString checkCaptions[4] = {QStringLiteral("Text 1"), QStringLiteral("Text 2"),
                                       QStringLiteral("Other characters"), QStringLiteral("Other Numerics")};
     for (int i = 0; i < 4; ++i) {
         const int top = 146 + 26 * i;
         QCheckBox* check = PassCheck->add(this, QStringLiteral("PassCheck"), checkCaptions[i]);
-        check->setGeometry(242, top, 124, 22);
+        toolkit::place(check, Pixels{242, top, 124, 22});
         PassText[i] = new toolkit::TextBox(this);
-        toolkit::place(PassText[i], QStringLiteral("PassText(%1)").arg(i), 368, top, 84, 22);
+        toolkit::place(PassText[i], QStringLiteral("PassText(%1)").arg(i), Pixels{368, top, 84, 22});
         PassText[i]->setEnabled(i == 0);
     }
     PassCheck->setValue(0, true);
@@ -62,41 +59,49 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
     setBackColor((*PassCheck)[1], QColor(0x40, 0, 0));
     setBackColor((*PassCheck)[2], QColor(0x40, 0, 0));
 
-    PassLabel[1] = addLabel(this, QStringLiteral("PassLabel(1)"), QStringLiteral("Method :"), 242, 254, 50, 20);
+    PassLabel[1] =
+        toolkit::addLabel(this, QStringLiteral("PassLabel(1)"), QStringLiteral("Method :"), Pixels{242, 254, 50, 20});
     OptType = new toolkit::OptionArray(this);
-    OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Stream"))->setGeometry(294, 254, 62, 20);
-    OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Brute Force"))->setGeometry(358, 254, 94, 20);
+    toolkit::place(OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Stream")), Pixels{294, 254, 62, 20});
+    toolkit::place(OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Brute Force")),
+                   Pixels{358, 254, 94, 20});
     OptType->setValue(0, true);
     setBackColor((*OptType)[1], QColor(0x80, 0, 0));
 
     chkCRC32 = new QCheckBox(QStringLiteral("Encrypt by CRC-32"), this);
-    toolkit::place(chkCRC32, QStringLiteral("chkCRC32"), 242, 278, 208, 20);
+    toolkit::place(chkCRC32, QStringLiteral("chkCRC32"), Pixels{242, 278, 208, 20});
 
-    lblLength = addLabel(this, QStringLiteral("lblLength"), QStringLiteral("Length"), 242, 304, 72, 20);
+    lblLength =
+        toolkit::addLabel(this, QStringLiteral("lblLength"), QStringLiteral("Length"), Pixels{242, 304, 72, 20});
     txtLength = new toolkit::TextBox(this);
-    toolkit::place(txtLength, QStringLiteral("txtLength"), 316, 303, 30, 22);
+    toolkit::place(txtLength, QStringLiteral("txtLength"), Pixels{316, 303, 30, 22});
     txtLength->setMaxLength(2);
     txtLength->setText(QStringLiteral("6"));
-    lblCharacters = addLabel(this, QStringLiteral("lblCharacters"), QStringLiteral("Characters"), 352, 304, 96, 20);
+    lblCharacters = toolkit::addLabel(this, QStringLiteral("lblCharacters"), QStringLiteral("Characters"),
+                                      Pixels{352, 304, 96, 20});
 
-    lblMaxResult = addLabel(this, QStringLiteral("lblMaxResult"), QStringLiteral("Max. Result"), 242, 330, 72, 20);
+    lblMaxResult = toolkit::addLabel(this, QStringLiteral("lblMaxResult"), QStringLiteral("Max. Result"),
+                                     Pixels{242, 330, 72, 20});
     txtResult = new toolkit::TextBox(this);
-    toolkit::place(txtResult, QStringLiteral("txtResult"), 316, 329, 46, 22);
+    toolkit::place(txtResult, QStringLiteral("txtResult"), Pixels{316, 329, 46, 22});
     txtResult->setMaxLength(4);
     txtResult->setText(QStringLiteral("10"));
 
-    cmdGenerate = button(this, QStringLiteral("cmdGenerate"), kGenerate, 242, 356, 100, 26);
+    cmdGenerate = toolkit::addButton(this, QStringLiteral("cmdGenerate"), kGenerate, Pixels{242, 356, 100, 26});
     cmdGenerate->setEnabled(false);
-    lblProses = addLabel(this, QStringLiteral("lblProses"), QStringLiteral("Please Wait.."), 350, 360, 100, 18);
+    lblProses = toolkit::addLabel(this, QStringLiteral("lblProses"), QStringLiteral("Please Wait.."),
+                                  Pixels{350, 360, 100, 18});
     lblProses->hide();
 
-    lblOutput = addLabel(this, QStringLiteral("lblOutput"), QStringLiteral("Output :"), 462, 128, 174, 16);
+    lblOutput =
+        toolkit::addLabel(this, QStringLiteral("lblOutput"), QStringLiteral("Output :"), Pixels{462, 128, 174, 16});
     List1 = new QListWidget(this);
-    toolkit::place(List1, QStringLiteral("List1"), 462, 146, 174, 204);
+    toolkit::place(List1, QStringLiteral("List1"), Pixels{462, 146, 174, 204});
     List1->setUniformItemSizes(true);
-    cmdSend = button(this, QStringLiteral("cmdSend"), QStringLiteral("Send to Notepad"), 462, 356, 108, 26);
+    cmdSend = toolkit::addButton(this, QStringLiteral("cmdSend"), QStringLiteral("Send to Notepad"),
+                                 Pixels{462, 356, 108, 26});
     cmdSend->setEnabled(false);
-    cmdSave = button(this, QStringLiteral("cmdSave"), QStringLiteral("Save As"), 574, 356, 62, 26);
+    cmdSave = toolkit::addButton(this, QStringLiteral("cmdSave"), QStringLiteral("Save As"), Pixels{574, 356, 62, 26});
     cmdSave->setEnabled(false);
 
     Timer2 = new toolkit::Timer(this, 100, false);

@@ -1,18 +1,20 @@
 #include <kavrino/tools/ToolLook.h>
 
-#include <kavrino/toolkit/controls.h>
 #include <kavrino/toolkit/form.h>
 
-#include <QLabel>
 #include <QPalette>
 
 namespace kavrino::tools {
 
-void setUpToolWindow(toolkit::Form& window, const QString& name, int fontStretch) {
-    window.setObjectName(name);
-    window.setWindowTitle(QStringLiteral("Kavrino 1.0"));
+void setToolFrame(toolkit::Form& window) {
     window.setBorderless(true);
     window.setInnerSize(650, 453);
+    window.setWindowTitle(QStringLiteral("Kavrino 1.0"));
+}
+
+void setUpToolWindow(toolkit::Form& window, const QString& name, int fontStretch) {
+    window.setObjectName(name);
+    setToolFrame(window);
     QFont captions = window.font();
     captions.setPixelSize(11);
     captions.setStretch(fontStretch);
@@ -21,13 +23,6 @@ void setUpToolWindow(toolkit::Form& window, const QString& name, int fontStretch
     QPalette palette = window.palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     window.setPalette(palette);
-}
-
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                 int height) {
-    auto* label = new QLabel(caption, parent);
-    toolkit::place(label, name, left, top, width, height);
-    return label;
 }
 
 void setBackColor(QWidget* control, const QColor& color) {

@@ -18,9 +18,6 @@ class QButtonGroup;
 
 namespace kavrino::toolkit {
 
-// Gives a control its name, its place and size in pixels.
-void place(QWidget* control, const QString& name, int left, int top, int width, int height);
-
 // A one-line text box. change() follows every change of the text, the program's own included. keyPress()
 // sees each typed character (Backspace 8, Enter 13, others their Windows-1252 code; not shortcuts or
 // cursor keys) before the box does; a handler that sets the code to 0 swallows the key.

@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QString>
 
-class QLabel;
 class QWidget;
 
 namespace kavrino::toolkit {
@@ -13,13 +12,13 @@ class Form;
 
 namespace kavrino::tools {
 
-// No frame, 650 x 453, the program's caption for the taskbar, and white captions in an 11-pixel font: the design
-// places fit that size, and fontStretch (percent) narrows the usual sans faces where the places are tight.
-void setUpToolWindow(toolkit::Form& window, const QString& name, int fontStretch = 100);
+// The frame every tool window has: no border, 650 x 453 (the size of the skin pictures) and the program's caption
+// for the taskbar.
+void setToolFrame(toolkit::Form& window);
 
-// A caption at its place in pixels.
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                 int height);
+// The tool frame, and white captions in an 11-pixel font: the design places fit that size, and fontStretch
+// (percent) narrows the usual sans faces where the places are tight.
+void setUpToolWindow(toolkit::Form& window, const QString& name, int fontStretch = 100);
 
 // A back colour of the control's own, painted behind it (option buttons and check boxes fill with Button).
 void setBackColor(QWidget* control, const QColor& color);
