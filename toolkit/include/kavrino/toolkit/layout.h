@@ -1,5 +1,5 @@
 // Where a control goes. A place is given in the unit its window was designed in, and the type says which:
-// the tool windows and Options are drawn in pixels; Crypto File and the file dialogs were designed in twips.
+// Crypto File and the file dialogs were designed in twips, every other window in pixels.
 #pragma once
 
 #include <QRect>
