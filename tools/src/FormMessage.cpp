@@ -195,7 +195,7 @@ void FormMessage::decrypt() {
 }
 
 void FormMessage::placeKeyLabel(int left) {
-    PassLabel[3]->setGeometry(left, kRowTop, kKeyBoxLeft - left, PassLabel[3]->height());
+    toolkit::place(PassLabel[3], Pixels{left, kRowTop, kKeyBoxLeft - left, PassLabel[3]->height()});
 }
 
 void FormMessage::optJenis_Click(int index) {
