@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,27 @@ TEST(RefusedText, TheFirstBoxInTheWindowsOrderIsNamed) {
     ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
     EXPECT_EQ(fakes.dialogs.shown[0].text,
               refusal(QStringLiteral("Ω"), QStringLiteral("U+03A9"), QStringLiteral("To :")));
+}
+
+// Only a start is checked: "Stop" still stops a run whatever the boxes hold by then.
+TEST(RefusedText, StopIsNeverRefused) {
+    toolkit::testing::FakeServices fakes;
+    PasswordGenerator window(fakes);
+    window.form_.txtResult->setText(QStringLiteral("9999"));
+    window.form_.OptType->setValue(1, true);
+    bool stopped = false;
+    QObject::connect(window.form_.List1->model(), &QAbstractItemModel::rowsInserted, &window.form_, [&] {
+        if (!stopped && window.form_.List1->count() >= 3) {
+            stopped = true;
+            window.form_.PassText[1]->setText(QStringLiteral("Жx"));
+            QTimer::singleShot(0, &window.form_, [&] { QTest::mouseClick(window.form_.cmdGenerate, Qt::LeftButton); });
+        }
+    });
+    window.generate();
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(fakes.dialogs.shown.empty());
+    EXPECT_LT(window.form_.List1->count(), 9999);
+    EXPECT_EQ(window.form_.cmdGenerate->text(), QStringLiteral("Generate!"));
 }
 
 // Save As writes the Password Generator's list as Windows-1252 lines.
