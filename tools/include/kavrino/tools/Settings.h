@@ -18,9 +18,11 @@ struct Setting {
 
 // The group key of Crypto Message; "0" means none.
 inline constexpr Setting kGroupKey{"CM", "PK", "0"};
-// Whether Crypto File removes its input after a run: "0" keep, "1" remove, anything else ask.
+// What Crypto File does with its input after a run: "1" removes it, "2" asks, anything else keeps it. Options
+// writes "0" for keep.
 inline constexpr Setting kRemoveInputFile{"CF", "ROF", "2"};
-// Whether Crypto File opens the output folder after a run: "0" no, anything else yes.
+// Whether Crypto File opens the output folder after a run: "1" opens it, anything else not. Options writes "0"
+// for not.
 inline constexpr Setting kOpenFolder{"CF", "AOF", "1"};
 // The skin number, "0".."2" a skin, "3" a random one. Options writes it under each tool's key; the start-up
 // reads the Password Generator's.
