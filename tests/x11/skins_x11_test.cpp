@@ -10,6 +10,7 @@
 #include <kavrino/toolkit/pictures.h>
 #include <kavrino/toolkit/screen.h>
 #include <kavrino/toolkit/system.h>
+#include <kavrino/toolkit/testing/doubles.h>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -311,6 +312,42 @@ TEST(SkinnedWindowAtDoubleDensity, ScreenSnapshotIsShownOneToOne) {
     QTest::qWait(300);
     EXPECT_EQ(cover.picture().size(), QSize(1600, 1200));
     EXPECT_EQ(screenNow(), before);
+}
+
+TEST(SkinnedWindowAtDoubleDensity, SplashOutlinesSitOnDevicePixels) {
+    if (!atDoubleDensity()) {
+        GTEST_SKIP() << "run with QT_SCALE_FACTOR=2";
+    }
+    toolkit::testing::FakeServices fakes;
+    QPixmap grey(1600, 1200);
+    grey.fill(QColor(128, 128, 128));
+    grey.setDevicePixelRatio(2);
+    fakes.desktop.screen = grey;
+    fakes.clock.set(QDateTime(QDate(2026, 3, 1), QTime(17, 42, 3))); // towards the lower right
+    Splash2 splash(fakes.services());
+    splash.formLoad();
+    splash.Timer1->setEnabled(false);
+    // Centred in device pixels: the largest outline is 1230 x 820 on 1600 x 1200, so it starts at (185, 190),
+    // a place that whole logical pixels cannot give.
+    EXPECT_EQ(splash.Shape1[10]->deviceGeometry(), QRect(185, 190, 1230, 820));
+    splash.Timer1_Timer();
+    EXPECT_EQ(splash.Shape1[9]->deviceGeometry(), QRect(185 + 180, 190 + 120, 1110, 740));
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    QTest::qWait(300);
+    const QImage shot = screenNow();
+    const QRgb edge = QColor(235, 245, 255).rgb();
+    const QRgb ground = QColor(128, 128, 128).rgb();
+    const QRect r = splash.Shape1[9]->deviceGeometry();
+    EXPECT_EQ(shot.pixel(r.topLeft()), edge);
+    EXPECT_EQ(shot.pixel(r.topLeft() - QPoint(1, 1)), ground);
+    EXPECT_EQ(shot.pixel(r.bottomRight()), edge);
+    EXPECT_EQ(shot.pixel(r.bottomRight() + QPoint(1, 1)), ground);
+    // A border two design pixels wide: four device pixels.
+    EXPECT_EQ(shot.pixel(r.topLeft() + QPoint(3, 3)), edge);
+    EXPECT_EQ(shot.pixel(r.topLeft() + QPoint(4, 4)), ground);
+    EXPECT_EQ(shot.pixel(r.bottomRight() - QPoint(3, 3)), edge);
+    EXPECT_EQ(shot.pixel(r.bottomRight() - QPoint(4, 4)), ground);
 }
 
 } // namespace
