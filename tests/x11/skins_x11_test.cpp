@@ -11,6 +11,7 @@
 #include <kavrino/toolkit/screen.h>
 #include <kavrino/toolkit/system.h>
 #include <kavrino/toolkit/testing/doubles.h>
+#include <kavrino/toolkit/windowshape.h>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -217,10 +218,18 @@ TEST(SkinnedWindowAtDoubleDensity, OutlineIsCutInDevicePixels) {
         const auto screenAt = [&](int x, int y) { return shot.pixel(device.x() + x, device.y() + y); };
         const auto beneath = [&](int x, int y) { return before.pixel(device.x() + x, device.y() + y); };
         // Every device pixel of the window's rectangle: the picture inside the region, what lies beneath outside.
+        QImage inside(1300, 906, QImage::Format_Grayscale8);
+        inside.fill(0);
+        {
+            QPainter p(&inside);
+            p.setClipRegion(region);
+            p.fillRect(inside.rect(), Qt::white);
+        }
         int wrong = 0;
         for (int y = 0; y < 906; ++y) {
+            const uchar* in = inside.constScanLine(y);
             for (int x = 0; x < 1300; ++x) {
-                const QRgb want = region.contains(QPoint(x, y)) ? twin.pixel(x, y) : beneath(x, y);
+                const QRgb want = in[x] != 0 ? twin.pixel(x, y) : beneath(x, y);
                 wrong += (screenAt(x, y) & 0xffffff) != (want & 0xffffff) ? 1 : 0;
             }
         }
@@ -243,6 +252,31 @@ TEST(SkinnedWindowAtDoubleDensity, OutlineIsCutInDevicePixels) {
         window.hide();
         QTest::qWait(100);
     }
+}
+
+TEST(SkinnedWindowAtDoubleDensity, TheWindowSystemGetsTheRegionAndQtItsLogicalCover) {
+    if (!atDoubleDensity()) {
+        GTEST_SKIP() << "run with QT_SCALE_FACTOR=2";
+    }
+    struct Recording : toolkit::WindowShapes {
+        std::vector<QRegion> shapes;
+        bool setDeviceShape(QWidget&, const QRegion& devicePixels) override {
+            shapes.push_back(devicePixels);
+            return true;
+        }
+    } recording;
+    QtRegions api(recording);
+    SkinRegions regions(api);
+    toolkit::Form window;
+    window.setInnerSize(650, 453);
+    const RegionHandle handle = MakeSkinRegion(Skin::Lattice, regions);
+    const QRegion region = *api.region(handle);
+    EXPECT_EQ(region.boundingRect(), QRect(0, 0, 1298, 906)); // the body ends at 649: 1298 device pixels
+    ASSERT_EQ(api.SetWindowRgn(&window, handle, true), 1);
+    ASSERT_EQ(recording.shapes.size(), 1u);
+    EXPECT_EQ(recording.shapes[0], region);
+    EXPECT_EQ(window.mask(), toolkit::logicalCover(region, 2.0));
+    EXPECT_EQ(api.liveCount(), 0u);
 }
 
 TEST(SkinnedWindowAtDoubleDensity, ChromeAndPictureForTheReadme) {
