@@ -7,6 +7,7 @@ target_sources(kavrino_toolkit PRIVATE
     include/kavrino/toolkit/form.h
     include/kavrino/toolkit/keys.h
     include/kavrino/toolkit/layout.h
+    include/kavrino/toolkit/pictures.h
     include/kavrino/toolkit/screen.h
     include/kavrino/toolkit/services.h
     include/kavrino/toolkit/system.h
@@ -18,6 +19,7 @@ target_sources(kavrino_toolkit PRIVATE
     src/form.cpp
     src/keys.cpp
     src/layout.cpp
+    src/pictures.cpp
     src/screen.cpp
     src/system_desktop.cpp
     src/system_dialogs.cpp

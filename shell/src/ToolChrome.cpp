@@ -1,6 +1,7 @@
 #include <kavrino/shell/ToolChrome.h>
 
 #include <kavrino/toolkit/layout.h>
+#include <kavrino/toolkit/pictures.h>
 
 #include <QEvent>
 #include <QPixmap>
@@ -15,7 +16,7 @@ toolkit::PictureBox* makePicture(toolkit::Form& window, const QString& name, int
                                  const QString& image) {
     auto* box = new toolkit::PictureBox(&window, index);
     toolkit::place(box, QStringLiteral("%1(%2)").arg(name).arg(index), at);
-    box->setPixmap(QPixmap(image));
+    box->setPixmap(toolkit::pictureFor(image, window));
     return box;
 }
 
