@@ -5,6 +5,7 @@ target_sources(kavrino_toolkit PRIVATE
     include/kavrino/toolkit/filelists.h
     include/kavrino/toolkit/files.h
     include/kavrino/toolkit/form.h
+    include/kavrino/toolkit/handoff.h
     include/kavrino/toolkit/keys.h
     include/kavrino/toolkit/screen.h
     include/kavrino/toolkit/services.h
@@ -15,6 +16,7 @@ target_sources(kavrino_toolkit PRIVATE
     src/filelists.cpp
     src/files.cpp
     src/form.cpp
+    src/handoff.cpp
     src/keys.cpp
     src/screen.cpp
     src/system_desktop.cpp

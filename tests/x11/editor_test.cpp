@@ -1,5 +1,6 @@
 // The hand-off to a text editor under a real X server: our test editor must receive every character exactly.
 #include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/keys.h>
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/toolkit/x11editor.h>
 #include <kavrino/tools/FormMessage.h>
@@ -36,7 +37,7 @@ public:
         return pid;
     }
     bool activate(qint64 taskId) override { return real.activate(taskId); }
-    void sendKeys(const QString& keys) override { real.sendKeys(keys); }
+    bool sendKeys(const QString& keys) override { return real.sendKeys(keys); }
 
     toolkit::X11Editor real;
     std::vector<qint64> started;
@@ -108,7 +109,7 @@ TEST_F(EditorHandOff, EveryWindows1252CharacterArrives) {
         const qint64 pid = startEditor();
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(editor.activate(pid));
-        for (const QString& keys : tools::editorKeystrokes(text)) {
+        for (const QString& keys : toolkit::literalKeystrokes(text)) {
             editor.sendKeys(keys);
         }
         EXPECT_EQ(typedText(text), text);
