@@ -1,6 +1,7 @@
 # The editor hand-off: our own small editor receives the keystrokes.
+find_package(Qt6 REQUIRED COMPONENTS Network)
 add_executable(kavrino_test_editor test_editor.cpp)
-target_link_libraries(kavrino_test_editor PRIVATE Qt6::Widgets)
+target_link_libraries(kavrino_test_editor PRIVATE Qt6::Widgets Qt6::Network)
 kavrino_warnings(kavrino_test_editor)
 
 add_executable(kavrino_x11_editor_tests editor_test.cpp)
