@@ -83,18 +83,22 @@ QString settledText(const QString& path) {
     return last;
 }
 
-// The first visible window of a process, as xdotool finds it; empty when none shows within a few seconds.
+// The first visible window of a process; empty when none shows within ten seconds.
 QString windowOf(qint64 pid) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                             QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                             QString::number(pid)});
-    if (!search.waitForFinished(10000)) {
-        search.kill();
-        search.waitForFinished();
-        return {};
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--pid"), QString::number(pid)});
+        search.waitForFinished(10000);
+        const QString found = QString::fromLatin1(search.readAllStandardOutput()).trimmed();
+        if (!found.isEmpty()) {
+            return found.split(u'\n').front();
+        }
+        QTest::qWait(100);
     }
-    return QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').front().trimmed();
+    return {};
 }
 
 // Lines of printable characters with CR LF breaks, "+" and braces among them.

@@ -45,8 +45,10 @@ constexpr int kRestoreAfterMs = 5000;
 // Keystrokes sent between two checks that the window still has the focus; a Return always comes right after
 // a check. A window that takes the focus during a hand-off receives at most this many.
 constexpr int kBatch = 32;
-// How long the receiver gets to read the spare keycodes' bindings before they change.
+// How long the receiver gets to handle the keys already sent before the spare keycodes' bindings change: until
+// it answers a ping, or this long when it does not answer pings.
 constexpr int kRebindWaitMs = 200;
+constexpr int kCatchUpWaitMs = 10000;
 
 // Lets the program repaint and run its timers for a while; input to its own windows waits.
 void waitWithEvents(int ms) {
@@ -449,6 +451,7 @@ bool X11Editor::activate(qint64 taskId) {
             }
             target_ = window;
             sinceCheck_ = kBatch;
+            session_->reloadKeyboardMap();
             return true;
         }
         if (!alive && afterExit.isForever()) {
@@ -458,6 +461,20 @@ bool X11Editor::activate(qint64 taskId) {
             return false;
         }
         waitWithEvents(50);
+    }
+}
+
+void X11Editor::waitUntilHandled() {
+    x11::KeyboardSession& keyboard = *session_;
+    const long token = keyboard.ping(target_);
+    if (token == 0) {
+        waitWithEvents(kRebindWaitMs);
+        return;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!keyboard.answered(token) && waited.elapsed() < kCatchUpWaitMs) {
+        waitWithEvents(10);
     }
 }
 
@@ -566,9 +583,9 @@ bool X11Editor::sendKeys(const QString& keys) {
         sinceCheck_ += static_cast<int>(done);
         next += done;
         if (next < end) {
-            // Every spare keycode is bound: the receiver reads the bindings when it handles the keys already
-            // sent, so give it time before any binding changes.
-            waitWithEvents(kRebindWaitMs);
+            // Every spare keycode is bound. The receiver reads the bindings when it handles the keys already
+            // sent, which may be well after they were sent: none may change before it has caught up.
+            waitUntilHandled();
             keyboard.recycleBindings();
             sinceCheck_ = kBatch;
         }

@@ -1,6 +1,5 @@
 #include "editor_x11.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -81,8 +80,10 @@ struct KeyboardSession::Impl {
     std::deque<KeyCode> spare;                     // empty keycodes not bound yet
     std::vector<std::pair<KeySym, KeyCode>> bound; // the keysyms bound now
     std::vector<KeyCode> touched;                  // every keycode we changed, to be emptied again
-    std::map<KeySym, Stroke> strokes;              // how to type each keysym met so far
+    std::map<KeySym, Stroke> strokes;              // the keysyms bound now
+    std::map<KeySym, Stroke> keyboard;             // the keysyms of the keyboard's own map
     KeyCode shiftCode = 0, controlCode = 0, altCode = 0;
+    long lastToken = 0;
 
     ~Impl() {
         if (xdo != nullptr) {
@@ -194,14 +195,43 @@ struct KeyboardSession::Impl {
         if (const auto it = strokes.find(sym); it != strokes.end()) {
             return it->second;
         }
-        const KeyCode code = XKeysymToKeycode(display, sym);
-        if (code != 0 && XkbKeycodeToKeysym(display, code, 0, 0) == sym) {
-            return strokes[sym] = {code, 0};
-        }
-        if (code != 0 && XkbKeycodeToKeysym(display, code, 0, 1) == sym) {
-            return strokes[sym] = {code, ShiftMask};
+        if (const auto it = keyboard.find(sym); it != keyboard.end()) {
+            return it->second;
         }
         return {};
+    }
+
+    // The keyboard's own map, read from the server and never from Xlib's cache of it, which our own bindings
+    // leave stale. Spare keycodes and the ones we bound are not part of it.
+    void loadKeyboardMap() {
+        keyboard.clear();
+        int low = 0, high = 0;
+        XDisplayKeycodes(display, &low, &high);
+        int perKeycode = 0;
+        KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perKeycode);
+        if (syms == nullptr) {
+            return;
+        }
+        for (const unsigned level : {0u, 1u}) {
+            for (int code = low; code <= high && static_cast<int>(level) < perKeycode; ++code) {
+                const auto keycode = static_cast<KeyCode>(code);
+                if (std::find(touched.begin(), touched.end(), keycode) != touched.end() ||
+                    std::find(spare.begin(), spare.end(), keycode) != spare.end()) {
+                    continue;
+                }
+                KeySym sym = syms[(code - low) * perKeycode + level];
+                if (level == 1 && sym == NoSymbol && perKeycode > 0) {
+                    // A letter listed once stands for both cases.
+                    KeySym lower = 0, upper = 0;
+                    XConvertCase(syms[(code - low) * perKeycode], &lower, &upper);
+                    sym = upper != lower ? upper : NoSymbol;
+                }
+                if (sym != NoSymbol) {
+                    keyboard.emplace(sym, Stroke{keycode, level == 0 ? 0u : static_cast<unsigned>(ShiftMask)});
+                }
+            }
+        }
+        XFree(syms);
     }
 
     void press(KeyCode code) {
@@ -374,6 +404,7 @@ std::unique_ptr<KeyboardSession> KeyboardSession::open() {
         return nullptr;
     }
     impl->findSpareKeycodes();
+    impl->loadKeyboardMap();
     impl->shiftCode = XKeysymToKeycode(impl->display, XK_Shift_L);
     impl->controlCode = XKeysymToKeycode(impl->display, XK_Control_L);
     impl->altCode = XKeysymToKeycode(impl->display, XK_Alt_L);
@@ -405,6 +436,10 @@ std::vector<ClientWindow> KeyboardSession::clientWindows() {
         windows.push_back(std::move(window));
     }
     return windows;
+}
+
+void KeyboardSession::reloadKeyboardMap() {
+    impl_->loadKeyboardMap();
 }
 
 bool KeyboardSession::hasFocus(unsigned long window) {
@@ -448,6 +483,50 @@ std::size_t KeyboardSession::type(const TypedKey* keys, std::size_t count) {
     }
     XFlush(x.display);
     return done;
+}
+
+long KeyboardSession::ping(unsigned long window) {
+    Impl& x = *impl_;
+    const Atom netWmPing = XInternAtom(x.display, "_NET_WM_PING", False);
+    Atom* protocols = nullptr;
+    int count = 0;
+    bool takesPart = false;
+    if (XGetWMProtocols(x.display, window, &protocols, &count) != 0) {
+        takesPart = std::find(protocols, protocols + count, netWmPing) != protocols + count;
+        XFree(protocols);
+    }
+    if (!takesPart) {
+        return 0;
+    }
+    // Clients answer on the root window, to those that listen for its structure or its children's.
+    XSelectInput(x.display, DefaultRootWindow(x.display), StructureNotifyMask | SubstructureNotifyMask);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(netWmPing);
+    event.xclient.data.l[1] = ++x.lastToken; // in place of a time stamp: the answer carries it back
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(x.display, window, False, NoEventMask, &event);
+    XFlush(x.display);
+    return x.lastToken;
+}
+
+bool KeyboardSession::answered(long token) {
+    Impl& x = *impl_;
+    const Atom netWmPing = XInternAtom(x.display, "_NET_WM_PING", False);
+    bool found = false;
+    while (XPending(x.display) > 0) {
+        XEvent event{};
+        XNextEvent(x.display, &event);
+        found = found || (event.type == ClientMessage && event.xclient.format == 32 &&
+                          event.xclient.data.l[0] == static_cast<long>(netWmPing) && event.xclient.data.l[1] == token);
+    }
+    if (found) {
+        XSelectInput(x.display, DefaultRootWindow(x.display), NoEventMask);
+    }
+    return found;
 }
 
 void KeyboardSession::recycleBindings() {

@@ -53,6 +53,8 @@ public:
 
     // The mapped top-level windows of every client, through the window manager's client list when there is one.
     std::vector<ClientWindow> clientWindows();
+    // Reads the keyboard map again (the user may have switched layouts).
+    void reloadKeyboardMap();
     // Whether the input focus is on the window or on one of its children.
     bool hasFocus(unsigned long window);
     // Whether the window manager makes a window the active one on request (_NET_ACTIVE_WINDOW).
@@ -66,6 +68,11 @@ public:
     std::size_t type(const TypedKey* keys, std::size_t count);
     // Makes the bound keycodes spare again; call it only once the receiver has read the keys that use them.
     void recycleBindings();
+    // Asks the window's client to answer once it has handled every event sent to it so far (the window
+    // manager's ping); 0 when the client does not take part in that protocol.
+    long ping(unsigned long window);
+    // Whether the client has answered that ping.
+    bool answered(long token);
     // Gives the spare keycodes back their empty mapping.
     void restoreKeyboard();
 

@@ -52,6 +52,7 @@ private:
     unsigned long findStartedWindow(qint64 taskId);
     bool focus(unsigned long window);
     void stopTyping();
+    void waitUntilHandled();
 
     std::unique_ptr<x11::KeyboardSession> session_;
     bool sessionTried_ = false;
