@@ -215,15 +215,22 @@ TEST_F(DesktopHandOff, MousepadAlreadyOpen) {
     EXPECT_EQ(readFile(existing), QStringLiteral("The user's own text\n"));
 }
 
-TEST_F(DesktopHandOff, SingleInstanceEditorAlreadyOpen) {
+// Our test editor as a one-instance program: a start hands over to the running copy and exits. With tabs, the
+// running copy opens the new document in a new tab of the window the user has, which comes forward.
+class OneInstanceEditor : public DesktopHandOff, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OneInstanceEditor, AlreadyOpen) {
+    const bool tabs = GetParam();
     const QString instance = QStringLiteral("kavrino-test-editor-%1").arg(QCoreApplication::applicationPid());
+    const QStringList mode = tabs ? QStringList{QStringLiteral("--tabs")} : QStringList();
     const qint64 pid = openExisting(QStringLiteral(KAVRINO_TEST_EDITOR),
-                                    {QStringLiteral("--single-instance"), instance, QStringLiteral("--open"), existing});
+                                    QStringList{QStringLiteral("--single-instance"), instance} + mode +
+                                        QStringList{QStringLiteral("--open"), existing});
     ASSERT_FALSE(windowOf(pid).isEmpty());
 
     const auto handOffTo = [&](const QString& output) {
-        qputenv("KAVRINO_EDITOR", QStringLiteral("\"%1\" --single-instance %2 \"%3\"")
-                                      .arg(QStringLiteral(KAVRINO_TEST_EDITOR), instance, output)
+        qputenv("KAVRINO_EDITOR", QStringLiteral("\"%1\" --single-instance %2 %3 \"%4\"")
+                                      .arg(QStringLiteral(KAVRINO_TEST_EDITOR), instance, mode.join(u' '), output)
                                       .toLocal8Bit());
     };
     const auto arrived = [](const QString& path, const QString& expected) {
@@ -242,14 +249,19 @@ TEST_F(DesktopHandOff, SingleInstanceEditorAlreadyOpen) {
 
     // The started copies handed over and ended; the running one kept the user's text as it was.
     for (const qint64 started : editor.started) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(QStringLiteral("/proc/%1").arg(started)) ||
-                                                 readFile(QStringLiteral("/proc/%1/stat").arg(started)).contains(
-                                                     QStringLiteral(") Z")); },
-                                    5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QString stat = readFile(QStringLiteral("/proc/%1/stat").arg(started));
+                return stat.isEmpty() || stat.contains(QStringLiteral(") Z"));
+            },
+            5000));
     }
     QTest::qWait(300);
     EXPECT_EQ(readFile(existing), QStringLiteral("The user's own text\n"));
     EXPECT_EQ(fakes.desktop.clipboardClears, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, OneInstanceEditor, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tabs" : "Windows"; });
 
 } // namespace
