@@ -325,11 +325,7 @@ QStringList ownWindowArguments(const EditorCommand& command) {
 X11Editor::X11Editor() {
     restoreTimer_.setSingleShot(true);
     restoreTimer_.setInterval(kRestoreAfterMs);
-    QObject::connect(&restoreTimer_, &QTimer::timeout, &restoreTimer_, [this] {
-        if (session_) {
-            session_->restoreKeyboard();
-        }
-    });
+    QObject::connect(&restoreTimer_, &QTimer::timeout, &restoreTimer_, [this] { restoreWhenHandled(); });
 }
 
 X11Editor::~X11Editor() = default;
@@ -478,8 +474,28 @@ void X11Editor::waitUntilHandled() {
     }
 }
 
+// The spare keycodes get their empty mapping back once the receiver has handled every key sent to it (it may lag
+// far behind a fast sender), or when it does not answer pings, at once.
+void X11Editor::restoreWhenHandled() {
+    if (!session_) {
+        return;
+    }
+    if (restoreToken_ == 0) {
+        restoreToken_ = lastTarget_ != 0 ? session_->ping(lastTarget_) : 0;
+        restoreWait_.start();
+    }
+    if (restoreToken_ == 0 || session_->answered(restoreToken_) || restoreWait_.elapsed() > kCatchUpWaitMs * 6) {
+        restoreToken_ = 0;
+        session_->restoreKeyboard();
+        return;
+    }
+    restoreTimer_.start(100);
+}
+
 void X11Editor::stopTyping() {
     target_ = 0;
+    restoreTimer_.stop();
+    restoreToken_ = 0;
     session_->restoreKeyboard();
 }
 
@@ -489,6 +505,8 @@ bool X11Editor::sendKeys(const QString& keys) {
     }
     x11::KeyboardSession& keyboard = *session_;
     restoreTimer_.stop();
+    restoreToken_ = 0;
+    lastTarget_ = target_;
     using Named = x11::TypedKey::Named;
     std::vector<x11::TypedKey> typed;
     for (const KeyStroke& stroke : parseKeys(keys)) {
@@ -590,7 +608,7 @@ bool X11Editor::sendKeys(const QString& keys) {
             sinceCheck_ = kBatch;
         }
     }
-    restoreTimer_.start();
+    restoreTimer_.start(kRestoreAfterMs);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <kavrino/toolkit/services.h>
 
 #include <QString>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 
@@ -53,6 +54,7 @@ private:
     bool focus(unsigned long window);
     void stopTyping();
     void waitUntilHandled();
+    void restoreWhenHandled();
 
     std::unique_ptr<x11::KeyboardSession> session_;
     bool sessionTried_ = false;
@@ -64,6 +66,9 @@ private:
     int sinceCheck_ = 0;       // keystrokes sent since the last focus check
     // Gives the keyboard map back once the typing has been quiet for a while.
     QTimer restoreTimer_;
+    unsigned long lastTarget_ = 0; // the window typed into last
+    long restoreToken_ = 0;        // the ping the restore waits for
+    QElapsedTimer restoreWait_;
 };
 
 } // namespace kavrino::toolkit
