@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     kavrino::toolkit::QtDialogs dialogs;
     kavrino::toolkit::SystemClock clock;
     kavrino::toolkit::SystemRandom random;
-    kavrino::toolkit::IniSettings settings;
+    kavrino::toolkit::IniSettings settings(kavrino::toolkit::defaultSettingsPath(), &dialogs);
     kavrino::toolkit::X11Editor editor;
     kavrino::toolkit::QtDesktop desktop;
     const kavrino::toolkit::Services services{dialogs, clock, random, settings, editor, desktop};
