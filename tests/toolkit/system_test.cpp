@@ -198,10 +198,14 @@ TEST_F(Settings, FileAndFolderAreTheUsersAlone) {
 
 TEST_F(Settings, DamagedFileReadsDefaultsIsKeptAsideAndToldOnce) {
     const QByteArray damaged[] = {
-        QByteArray("[Skin\nPG=1\n"),          QByteArray("\x00\x01\xff\xfe[\x00]=\n", 10),
-        QByteArray("[Skin]\nPG\n=\n\n[[[\n"), QByteArray("PG=1\n[Skin]\nPG=\"open\n"),
-        QByteArray("[Skin]\nPG=\"1\\x\"\n"),  QByteArray("[Skin]\nPG=\xff\xfe\n"),
-        QByteArray("[Skin]\nPG=\"\\u12\"\n"), QByteArray("[Skin]\n\"PG\" 1\n"),
+        QByteArray("[Skin\nPG=1\n"),
+        QByteArray("\x00\x01\xff\xfe[\x00]=\n", 10),
+        QByteArray("[Skin]\nPG\n=\n\n[[[\n"),
+        QByteArray("PG=1\n[Skin]\nPG=\"open\n"),
+        QByteArray("[Skin]\nPG=\"1\\x\"\n"),
+        QByteArray("[Skin]\nPG=\xff\xfe\n"),
+        QByteArray("[Skin]\nPG=\"\\u12\"\n"),
+        QByteArray("[Skin]\n\"PG\" 1\n"),
         QByteArray("[Skin]\nPG=1\n") + QByteArray((1 << 20), ';'),
     };
     for (const QByteArray& bytes : damaged) {
@@ -218,7 +222,7 @@ TEST_F(Settings, DamagedFileReadsDefaultsIsKeptAsideAndToldOnce) {
         const QString reason = bytes.size() > (1 << 20) ? QStringLiteral("it is larger than 1 MiB")
                                                         : QStringLiteral("its contents are damaged");
         EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("The settings file \"%1\" could not be read (%2). It has been "
-                                                         "kept as \"%1.damaged\", and the default settings are used.")
+                                                        "kept as \"%1.damaged\", and the default settings are used.")
                                              .arg(path(), reason));
         EXPECT_EQ(dialogs.shown[0].icon, Icon::Critical);
         QFile aside(path() + ".damaged");
