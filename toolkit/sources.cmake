@@ -8,6 +8,7 @@ target_sources(kavrino_toolkit PRIVATE
     include/kavrino/toolkit/keys.h
     include/kavrino/toolkit/screen.h
     include/kavrino/toolkit/services.h
+    include/kavrino/toolkit/signals.h
     include/kavrino/toolkit/system.h
     src/controls.cpp
     src/convert.cpp
@@ -17,6 +18,7 @@ target_sources(kavrino_toolkit PRIVATE
     src/form.cpp
     src/keys.cpp
     src/screen.cpp
+    src/signals.cpp
     src/system_desktop.cpp
     src/system_dialogs.cpp
     src/system_random.cpp

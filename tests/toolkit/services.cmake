@@ -4,6 +4,7 @@ add_executable(toolkit_tests
     convert_test.cpp
     files_test.cpp
     filelists_test.cpp
+    signals_test.cpp
     system_test.cpp
     doubles_test.cpp
 )

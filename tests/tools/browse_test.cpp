@@ -239,8 +239,8 @@ TEST_F(Browse, ModeSwitchWhileOpenWritesTheMessageIntoTheNameProposedBefore) {
 
 TEST_F(Browse, ReplacingAnExistingFileAsksFirst) {
     make("keep.txt", "old");
-    const auto groupReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                               QFile::ReadGroup;
+    const auto groupReadable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(at("keep.txt"), groupReadable));
     peers.list.addItems({"new"});
     frmBrowse2& d = showSaveAs();
