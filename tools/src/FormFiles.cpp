@@ -1,7 +1,8 @@
 #include <kavrino/tools/CryptFileNames.h>
 #include <kavrino/tools/FormFiles.h>
-#include <kavrino/tools/Links.h>
 #include <kavrino/tools/ToolLook.h>
+#include <kavrino/tools/Links.h>
+#include <kavrino/tools/TextCheck.h>
 
 #include <kavrino/engine/filecrypt.h>
 #include <kavrino/toolkit/convert.h>
@@ -253,6 +254,11 @@ void FormFiles::runOrStop() {
     if (cmdGenerate->text() != kGenerate) {
         // A click while a run yields: switching the clock off stops it.
         resetRun();
+        return;
+    }
+    // The keyword is a text for the key; the paths are file names and go as they are.
+    if (const auto refusal = refuseNonAnsi({{PassLabel[3]->text(), txtKeyword->text()}})) {
+        services_.dialogs.msgBox(*refusal, Buttons::Ok, Icon::Information, QStringLiteral("Error"));
         return;
     }
 
