@@ -111,7 +111,9 @@ TEST_F(Files, ReadOnlyFolderRefusesTheWrite) {
     if (::geteuid() == 0) {
         std::string why;
         mount = testsupport::ScopedMount::readOnly(at("ro").toStdString(), why);
-        ASSERT_TRUE(mount) << why;
+        if (!mount) {
+            GTEST_SKIP() << why;
+        }
     } else {
         QFile::setPermissions(at("ro"), QFile::ReadOwner | QFile::ExeOwner);
     }

@@ -312,18 +312,23 @@ TEST_F(Settings, AReadOnlyFileOrFolderStaysSoAndTheFailureIsToldOnce) {
 TEST_F(Settings, TighteningOnlyTakesGroupAndOtherBitsAway) {
     const QString folder = dir.filePath("cfg/Kavrino");
     writeRaw("[Skin]\nPG=1\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0264), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0664), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0751), 0);
     IniSettings store(path());
     store.write("Skin", "PG", "2");
     EXPECT_TRUE(store.lastWriteOk());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0200u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
-    ::chmod(QFile::encodeName(path()).constData(), 0600);
     EXPECT_EQ(IniSettings(path()).read("Skin", "PG", "0"), QStringLiteral("2"));
+    // The owner's own bits stay as they are.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0700), 0);
+    store.write("Skin", "PG", "3");
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
 TEST(SettingsPath, UnderTheUsersConfigFolder) {

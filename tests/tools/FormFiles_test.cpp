@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 
@@ -348,16 +349,20 @@ TEST_F(FormFilesTest, AFailedRunTellsTheOutputAndTheReason) {
     QDir(dir.path()).mkdir(QStringLiteral("gone"));
     std::unique_ptr<testsupport::ScopedMount> small, readOnly;
     QString readOnlyReason = QStringLiteral("The output folder is read-only: Permission denied.");
+    std::string skipped;
     if (::geteuid() == 0) {
         std::string why;
         small = testsupport::ScopedMount::tmpfs(path(QStringLiteral("small")).toStdString(), 64 << 10, why);
-        ASSERT_TRUE(small) << why;
         readOnly = testsupport::ScopedMount::readOnly(path(QStringLiteral("ro")).toStdString(), why);
-        ASSERT_TRUE(readOnly) << why;
+        if (!small || !readOnly) {
+            skipped = why;
+        }
         readOnlyReason = QStringLiteral("The output folder is read-only: Read-only file system.");
     } else {
         ::chmod(QFile::encodeName(path(QStringLiteral("ro"))).constData(), 0500);
+        skipped = "a full disk needs a small tmpfs, which only root can mount";
     }
+    const bool readOnlyReady = readOnly || ::geteuid() != 0;
     struct Case {
         QString folder;
         QString reason;
@@ -369,8 +374,9 @@ TEST_F(FormFilesTest, AFailedRunTellsTheOutputAndTheReason) {
         {path(QStringLiteral("small")), QStringLiteral("The disk is full: No space left on device."), false},
     };
     for (const Case& c : cases) {
-        if (c.folder.endsWith(QStringLiteral("small")) && !small) {
-            continue; // a full disk needs a small file system, which only root can mount
+        if ((c.folder.endsWith(QStringLiteral("small")) && !small) ||
+            (c.folder.endsWith(QStringLiteral("ro")) && !readOnlyReady)) {
+            continue;
         }
         SCOPED_TRACE(c.folder.toStdString());
         fakes.dialogs.shown.clear();
@@ -400,6 +406,47 @@ TEST_F(FormFilesTest, AFailedRunTellsTheOutputAndTheReason) {
         expectIdle();
     }
     ::chmod(QFile::encodeName(path(QStringLiteral("ro"))).constData(), 0700);
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "the other cases ran; not all mounts could be made: " << skipped;
+    }
+}
+
+// A file that appears at the output name while the run works is never replaced: the run fails, says so, and
+// the other file stays as it was.
+TEST_F(FormFilesTest, AFileAppearingAtTheOutputNameDuringARunIsKept) {
+    setSetting("ROF", "1");
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    const QByteArray original = pattern(8 << 20);
+    writeFile(plain, original);
+    chooseInput(plain);
+    pickFolder(path(QStringLiteral("out")));
+    const QString output = form.txtOutput->text();
+    form.runOptions.blockBytes = 1 << 20;
+    form.runOptions.slice = std::chrono::nanoseconds(0);
+    bool planted = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!planted && form.cmdGenerate->text() == QStringLiteral("Halt")) {
+            planted = true;
+            watcher.stop();
+            writeFile(output, QByteArrayLiteral("the user's own file"));
+        }
+    });
+    watcher.start();
+    clickGenerate();
+
+    ASSERT_TRUE(planted);
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].text,
+              QStringLiteral("Output File could not be written:\n%1\n\nAnother file appeared at the output name "
+                             "during processing; it was left as it was.")
+                  .arg(output));
+    EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Critical);
+    EXPECT_EQ(readFile(output), QByteArrayLiteral("the user's own file"));
+    EXPECT_EQ(readFile(plain), original) << "the input stays after a failed run";
+    EXPECT_EQ(entries(path(QStringLiteral("out"))), QStringList{QStringLiteral("enc-plain.bin")});
+    expectIdle();
 }
 
 TEST_F(FormFilesTest, RunFailureTextsNameEveryReason) {
