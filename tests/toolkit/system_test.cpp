@@ -309,6 +309,26 @@ TEST_F(Settings, AReadOnlyFileOrFolderStaysSoAndTheFailureIsToldOnce) {
     ::chmod(QFile::encodeName(folder).constData(), 0700);
 }
 
+TEST_F(Settings, ADamagedFileInAReadOnlyFolderStaysWhereItIs) {
+    const QString folder = dir.filePath("cfg/Kavrino");
+    writeRaw("[Skin\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    ScriptedDialogs dialogs;
+    IniSettings store(path(), &dialogs);
+    EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+    store.write("Skin", "PG", "1");
+    store.write("Skin", "PG", "2");
+    EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("The settings file \"%1\" could not be read (its contents are "
+                                                    "damaged). The default settings are used.")
+                                         .arg(path()));
+    EXPECT_EQ(dialogs.shown[1].text,
+              QStringLiteral("The settings could not be saved to \"%1\": Permission denied.").arg(path()));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kavrino.conf"});
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
 TEST_F(Settings, TighteningOnlyTakesGroupAndOtherBitsAway) {
     const QString folder = dir.filePath("cfg/Kavrino");
     writeRaw("[Skin]\nPG=1\n");

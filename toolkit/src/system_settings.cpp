@@ -286,6 +286,17 @@ int readAll(const QByteArray& path, QByteArray& bytes) {
     return error;
 }
 
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+}
+
+// False for a folder its owner made read-only; root, whom permission bits do not hold back, leaves it so too.
+bool folderWritable(const QByteArray& path) {
+    struct stat st {};
+    return ::stat(folderOf(path).constData(), &st) == 0 && (st.st_mode & S_IWUSR) != 0;
+}
+
 // Creates the folder and any missing above it, each 0700; 0 or the system's error number.
 int makeFolder(const QByteArray& folder) {
     if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST) {
@@ -324,8 +335,7 @@ bool writeAll(int fd, const QByteArray& bytes) {
 // Replaces the file at path with bytes through a temporary file beside it; 0 or the system's error number.
 // The folder and the file lose their group and other bits; one the user made read-only is not written.
 int replaceFile(const QByteArray& path, const QByteArray& bytes) {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const QByteArray folder = folderOf(path);
     if (const int error = makeFolder(folder)) {
         return error;
     }
@@ -444,7 +454,8 @@ void IniSettings::refresh() {
     }
     // Keep a damaged file beside the new one rather than write over what it holds.
     const QString aside = path_ + QStringLiteral(".damaged");
-    if (now.exists && S_ISREG(st.st_mode) && ::rename(local.constData(), QFile::encodeName(aside).constData()) == 0) {
+    if (now.exists && S_ISREG(st.st_mode) && folderWritable(local) &&
+        ::rename(local.constData(), QFile::encodeName(aside).constData()) == 0) {
         cache_->stamp = Stamp{};
         cache_->damageTold = true;
         tell(QStringLiteral("The settings file \"%1\" could not be read (%2). It has been kept as \"%3\", and the "
@@ -508,9 +519,13 @@ void IniSettings::write(const QString& section, const QString& key, const QStrin
     }
     const QByteArray local = QFile::encodeName(file);
     int error = 0;
-    if (cache_->damagedInPlace &&
-        ::rename(local.constData(), QFile::encodeName(path_ + QStringLiteral(".damaged")).constData()) != 0) {
-        error = errno;
+    if (cache_->damagedInPlace) {
+        if (!folderWritable(local)) {
+            error = EACCES;
+        } else if (::rename(local.constData(), QFile::encodeName(path_ + QStringLiteral(".damaged")).constData()) !=
+                   0) {
+            error = errno;
+        }
     }
     if (error == 0) {
         error = replaceFile(local, render(ini));

@@ -42,8 +42,8 @@ QString defaultSettingsPath();
 // written through at once (replaced whole, never half-written). The file is created 0600 in a 0700 folder;
 // tightening only ever takes group and other bits away, and a file or folder the user made read-only is left
 // so (the write fails). A file that cannot be read or parsed, or one over 1 MiB, reads as the defaults and is
-// kept aside as "<file>.damaged". Both the damaged file and a failed write are told through the dialogs, when
-// given: a failed write once, and again only after a write has succeeded in between.
+// kept aside as "<file>.damaged" (unless its folder is read-only). Both the damaged file and a failed write are told
+// through the dialogs, when given: a failed write once, and again only after a write has succeeded in between.
 class IniSettings : public SettingsStore {
 public:
     explicit IniSettings(QString path = defaultSettingsPath(), Dialogs* dialogs = nullptr);
