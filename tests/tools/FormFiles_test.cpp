@@ -471,7 +471,7 @@ TEST_F(FormFilesTest, RunFailureTextsNameEveryReason) {
     }
 }
 
-// A pipe has no end to read from: the run must not wait for a writer.
+// A pipe is not a file to transform: it is refused at once as no input file, never waited on for a writer.
 TEST_F(FormFilesTest, APipeAsInputDoesNotHang) {
     const QString pipe = path(QStringLiteral("in/pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -479,6 +479,7 @@ TEST_F(FormFilesTest, APipeAsInputDoesNotHang) {
     pickFolder(path(QStringLiteral("out")));
     clickGenerate();
     ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].text, kF1);
     EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Critical);
     EXPECT_TRUE(entries(path(QStringLiteral("out"))).empty());
     expectIdle();
