@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <map>
@@ -53,6 +54,7 @@ constexpr int kCatchUpWaitMs = 10000;
 // Lets the program repaint and run its timers for a while; input to its own windows waits.
 void waitWithEvents(int ms) {
     if (QCoreApplication::instance() == nullptr) {
+        QThread::msleep(static_cast<unsigned long>(ms));
         return;
     }
     QEventLoop loop;
