@@ -5,11 +5,13 @@ target_sources(kavrino_toolkit PRIVATE
     include/kavrino/toolkit/filelists.h
     include/kavrino/toolkit/files.h
     include/kavrino/toolkit/form.h
+    include/kavrino/toolkit/handoff.h
     include/kavrino/toolkit/keys.h
     include/kavrino/toolkit/layout.h
     include/kavrino/toolkit/pictures.h
     include/kavrino/toolkit/screen.h
     include/kavrino/toolkit/services.h
+    include/kavrino/toolkit/signals.h
     include/kavrino/toolkit/system.h
     src/controls.cpp
     src/convert.cpp
@@ -17,10 +19,12 @@ target_sources(kavrino_toolkit PRIVATE
     src/filelists.cpp
     src/files.cpp
     src/form.cpp
+    src/handoff.cpp
     src/keys.cpp
     src/layout.cpp
     src/pictures.cpp
     src/screen.cpp
+    src/signals.cpp
     src/system_desktop.cpp
     src/system_dialogs.cpp
     src/system_random.cpp
