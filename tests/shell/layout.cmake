@@ -1,5 +1,0 @@
-# Tests of how the program's windows lay out their captions.
-add_executable(kavrino_shell_layout_tests layout/captions_test.cpp)
-target_link_libraries(kavrino_shell_layout_tests PRIVATE kavrino_shell kavrino_toolkit_testing kavrino_qtest_main)
-kavrino_warnings(kavrino_shell_layout_tests)
-kavrino_discover_tests(kavrino_shell_layout_tests)

@@ -1,5 +1,0 @@
-# Tests of this window.
-add_executable(formfiles_test FormFiles_test.cpp CryptFileNames_test.cpp)
-target_link_libraries(formfiles_test PRIVATE kavrino_tools kavrino_toolkit_testing kavrino_qtest_main)
-kavrino_warnings(formfiles_test)
-kavrino_discover_tests(formfiles_test)

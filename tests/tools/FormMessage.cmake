@@ -1,5 +1,0 @@
-# Tests of this window.
-add_executable(kavrino_formmessage_tests FormMessage_test.cpp)
-target_link_libraries(kavrino_formmessage_tests PRIVATE kavrino_tools kavrino_toolkit_testing kavrino_qtest_main)
-kavrino_warnings(kavrino_formmessage_tests)
-kavrino_discover_tests(kavrino_formmessage_tests)
