@@ -3,9 +3,14 @@
 #include <kavrino/shell/Application.h>
 #include <kavrino/shell/Program.h>
 #include <kavrino/shell/Wiring.h>
-#include <kavrino/toolkit/signals.h>
-#include <kavrino/toolkit/system.h>
-#include <kavrino/toolkit/x11editor.h>
+#include <kavrino/toolkit/end_signals.h>
+#include <kavrino/toolkit/platform/ini_settings.h>
+#include <kavrino/toolkit/platform/qt_desktop.h>
+#include <kavrino/toolkit/platform/qt_dialogs.h>
+#include <kavrino/toolkit/platform/system_clock.h>
+#include <kavrino/toolkit/platform/system_random.h>
+#include <kavrino/toolkit/platform/x11_editor.h>
+#include <kavrino/toolkit/platform/x11_window_shapes.h>
 
 int main(int argc, char** argv) {
     kavrino::shell::Application app(argc, argv);
@@ -21,7 +26,8 @@ int main(int argc, char** argv) {
     kavrino::toolkit::IniSettings settings(kavrino::toolkit::defaultSettingsPath(), &dialogs);
     kavrino::toolkit::X11Editor editor;
     kavrino::toolkit::QtDesktop desktop;
-    const kavrino::toolkit::Services services{dialogs, clock, random, settings, editor, desktop};
+    kavrino::toolkit::X11WindowShapes windowShapes;
+    const kavrino::toolkit::Services services{dialogs, clock, random, settings, editor, desktop, windowShapes};
 
     kavrino::shell::Program program(services);
     kavrino::shell::ToolPeers peers(program);

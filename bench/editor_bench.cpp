@@ -3,7 +3,7 @@
 // `xdotool type --delay 0` of the same text into the same editor, in one run. Each is timed from the first key until every character
 // has arrived in the editor. Run it on an X display (bench/run-editor.sh starts one).
 #include <kavrino/toolkit/keys.h>
-#include <kavrino/toolkit/x11editor.h>
+#include <kavrino/toolkit/platform/x11_editor.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

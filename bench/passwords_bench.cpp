@@ -4,7 +4,7 @@
 #include <kavrino/tools/FormUtama.h>
 #include <kavrino/tools/Links.h>
 
-#include <kavrino/toolkit/system.h>
+#include <kavrino/toolkit/platform/system_random.h>
 #include <kavrino/toolkit/testing/doubles.h>
 
 #include <QApplication>
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     kavrino::toolkit::testing::FakeServices others; // nothing but the random source is used by a run
     kavrino::toolkit::SystemRandom random;
     const kavrino::toolkit::Services services{others.dialogs,  others.clock,  random,
-                                              others.settings, others.editor, others.desktop};
+                                              others.settings, others.editor, others.desktop,
+                                              others.windowShapes};
     NoNavigator navigator;
     kavrino::tools::FormUtama form(services, navigator);
     form.PassText[0]->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"));

@@ -2,7 +2,7 @@
 // against parsing the settings file once. A file just under the 1 MiB limit; 10000 reads of an unchanged file
 // must cost less than one parse of it (target: ratio <= 1). Prints the ratio, "ok" or "MISSED"; exit 1 when
 // missed.
-#include <kavrino/toolkit/system.h>
+#include <kavrino/toolkit/platform/ini_settings.h>
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -45,9 +45,15 @@ QImage canvas(int width, int height, int scale) {
     return image;
 }
 
+// The generator cuts no window: it only reads the regions.
+struct NoWindowShapes : kavrino::toolkit::WindowShapes {
+    bool setDeviceShape(QWidget&, const QRegion&) override { return false; }
+};
+
 // The skin's region in device pixels at the given scale, as the program cuts the window at that scale.
 QRegion skinRegion(int skin, int scale = 1) {
-    QtRegions api;
+    NoWindowShapes shapes;
+    QtRegions api(shapes);
     const float twips = 15.0f / static_cast<float>(scale);
     SkinRegions regions(api, [twips] { return TwipsPerPixel{twips, twips}; });
     const kavrino::shell::Skin skins[] = {kavrino::shell::Skin::Tidewater, kavrino::shell::Skin::Lattice,

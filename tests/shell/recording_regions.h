@@ -3,6 +3,7 @@
 #pragma once
 
 #include <kavrino/shell/regions.h>
+#include <kavrino/toolkit/testing/doubles.h>
 
 #include <QString>
 
@@ -66,7 +67,8 @@ public:
         return n;
     }
 
-    QtRegions real;
+    toolkit::testing::FakeWindowShapes shapes;
+    QtRegions real{shapes};
     std::vector<RegionCall> calls;
     std::vector<QWidget*> windows; // SetWindowRgn's windows, in order
 };

@@ -2,6 +2,7 @@
 
 #include <kavrino/shell/skin_regions.h>
 #include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/testing/doubles.h>
 
 #include <QWidget>
 
@@ -19,7 +20,8 @@ using testing::RegionCall;
 // ---- the region layer
 
 TEST(QtRegions, RectanglesLeaveOutTheirRightAndBottomEdges) {
-    QtRegions api;
+    toolkit::testing::FakeWindowShapes shapes;
+    QtRegions api(shapes);
     const RegionHandle empty = api.CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(empty, 0u);
     EXPECT_TRUE(api.region(empty)->isEmpty());
@@ -32,7 +34,8 @@ TEST(QtRegions, RectanglesLeaveOutTheirRightAndBottomEdges) {
 }
 
 TEST(QtRegions, RoundRectangleRoundsOnlyItsCorners) {
-    QtRegions api;
+    toolkit::testing::FakeWindowShapes shapes;
+    QtRegions api(shapes);
     const RegionHandle handle = api.CreateRoundRectRgn(165, 68, 650, 411, 28, 24);
     const QRegion& region = *api.region(handle);
     EXPECT_EQ(region.boundingRect(), QRect(QPoint(165, 68), QPoint(649, 410)));
@@ -45,7 +48,8 @@ TEST(QtRegions, RoundRectangleRoundsOnlyItsCorners) {
 }
 
 TEST(QtRegions, PolygonUsesEvenOddFillAndCombineCopiesUnitesAndToggles) {
-    QtRegions api;
+    toolkit::testing::FakeWindowShapes shapes;
+    QtRegions api(shapes);
     // A pentagram: its centre lies inside twice and so outside by the even-odd rule.
     const RegionPoint star[] = {{50, 0}, {80, 95}, {0, 35}, {100, 35}, {20, 95}};
     const RegionHandle p = api.CreatePolygonRgn(star, 5, ALTERNATE);
@@ -66,7 +70,8 @@ TEST(QtRegions, PolygonUsesEvenOddFillAndCombineCopiesUnitesAndToggles) {
 }
 
 TEST(QtRegions, UnknownHandlesFailAndDeletedOnesAreGone) {
-    QtRegions api;
+    toolkit::testing::FakeWindowShapes shapes;
+    QtRegions api(shapes);
     const RegionHandle a = api.CreateRectRgn(0, 0, 10, 10);
     EXPECT_EQ(api.CombineRgn(a, 999, 999, CombineMode::Copy), RegionError);
     EXPECT_EQ(api.CombineRgn(999, a, a, CombineMode::Copy), RegionError);
@@ -81,7 +86,8 @@ TEST(QtRegions, UnknownHandlesFailAndDeletedOnesAreGone) {
 }
 
 TEST(QtRegions, WindowRegionBecomesTheMaskAndLeavesTheTable) {
-    QtRegions api;
+    toolkit::testing::FakeWindowShapes shapes;
+    QtRegions api(shapes);
     QWidget window;
     window.resize(100, 100);
     const RegionHandle region = api.CreateRectRgn(10, 10, 40, 40);
@@ -313,7 +319,8 @@ TEST(SkinRegions, PixelsInsideAndOutsideEachOutline) {
     };
     for (const Pixel& p : pixels) {
         const SkinCase& skin = kSkins[p.skin];
-        QtRegions api;
+        toolkit::testing::FakeWindowShapes shapes;
+        QtRegions api(shapes);
         SkinRegions regions(api, fifteen);
         const QRegion& region = *api.region(skin.build(regions, 1, 1, 0, 0));
         EXPECT_EQ(region.contains(QPoint(p.x, p.y)), p.inside) << skin.name << " (" << p.x << ", " << p.y << ")";
@@ -349,7 +356,8 @@ TEST(SkinRegions, ScaledScreensAndOffsets) {
 }
 
 TEST(SkinRegions, EveryCallBuildsANewRegionAndTheFirstStaysValid) {
-    QtRegions api;
+    toolkit::testing::FakeWindowShapes shapes;
+    QtRegions api(shapes);
     SkinRegions regions(api, fifteen);
     const RegionHandle first = regions.MakeTidewaterRegion(1, 1, 0, 0);
     const QRegion copy = *api.region(first);

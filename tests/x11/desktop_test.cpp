@@ -2,7 +2,7 @@
 // instance: with a document already open, every hand-off arrives whole in a new document and the open one is
 // left as it was.
 #include <kavrino/toolkit/testing/doubles.h>
-#include <kavrino/toolkit/x11editor.h>
+#include <kavrino/toolkit/platform/x11_editor.h>
 #include <kavrino/tools/FormMessage.h>
 #include <kavrino/tools/FormUtama.h>
 
@@ -130,7 +130,7 @@ protected:
         file.write("The user's own text\n");
         file.close();
         const toolkit::Services services{fakes.dialogs, fakes.clock, fakes.random, fakes.settings, editor,
-                                         fakes.desktop};
+                                         fakes.desktop, fakes.windowShapes};
         message = std::make_unique<tools::FormMessage>(services, navigator);
         message->move(600, 0);
         passwords = std::make_unique<tools::FormUtama>(services, navigator);

@@ -3,7 +3,7 @@
 #include <kavrino/toolkit/handoff.h>
 #include <kavrino/toolkit/keys.h>
 #include <kavrino/toolkit/testing/doubles.h>
-#include <kavrino/toolkit/x11editor.h>
+#include <kavrino/toolkit/platform/x11_editor.h>
 #include <kavrino/tools/FormMessage.h>
 
 #include <QApplication>
@@ -240,7 +240,8 @@ protected:
     void SetUp() override {
         EditorHandOff::SetUp();
         form = std::make_unique<tools::FormMessage>(
-            toolkit::Services{fakes.dialogs, fakes.clock, fakes.random, fakes.settings, editor, fakes.desktop},
+            toolkit::Services{fakes.dialogs, fakes.clock, fakes.random, fakes.settings, editor, fakes.desktop,
+                              fakes.windowShapes},
             navigator);
         form->move(600, 400); // clear of the editors' windows
         form->show();

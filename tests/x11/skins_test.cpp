@@ -8,10 +8,11 @@
 #include <kavrino/toolkit/controls.h>
 #include <kavrino/toolkit/form.h>
 #include <kavrino/toolkit/pictures.h>
+#include <kavrino/toolkit/platform/qt_desktop.h>
+#include <kavrino/toolkit/platform/x11_window_shapes.h>
 #include <kavrino/toolkit/screen.h>
-#include <kavrino/toolkit/system.h>
 #include <kavrino/toolkit/testing/doubles.h>
-#include <kavrino/toolkit/windowshape.h>
+#include <kavrino/toolkit/window_shapes.h>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -91,7 +92,8 @@ TEST(SkinnedWindowOnScreen, OutsideTheRegionShowsWhatLiesBeneath) {
     ASSERT_FALSE(before.isNull());
     for (const Probe& probe : probes) {
         SCOPED_TRACE(probe.name);
-        QtRegions api;
+        toolkit::X11WindowShapes shapes;
+        QtRegions api(shapes);
         SkinRegions regions(api, [] { return TwipsPerPixel{15, 15}; });
         toolkit::Form window;
         window.setBorderless(true);
@@ -140,7 +142,8 @@ bool atDoubleDensity() {
 
 // The region a window of the skin gets on this screen, in device pixels.
 QRegion deviceRegion(Skin skin) {
-    QtRegions api;
+    toolkit::X11WindowShapes shapes;
+    QtRegions api(shapes);
     SkinRegions regions(api);
     return *api.region(MakeSkinRegion(skin, regions));
 }
@@ -198,7 +201,8 @@ TEST(SkinnedWindowAtDoubleDensity, OutlineIsCutInDevicePixels) {
     for (const Probe& probe : probes) {
         SCOPED_TRACE(probe.name);
         const QRegion region = deviceRegion(probe.skin);
-        QtRegions api;
+        toolkit::X11WindowShapes shapes;
+        QtRegions api(shapes);
         SkinRegions regions(api);
         toolkit::Form window;
         window.setBorderless(true);
@@ -284,7 +288,8 @@ TEST(SkinnedWindowAtDoubleDensity, ChromeAndPictureForTheReadme) {
         GTEST_SKIP() << "run with QT_SCALE_FACTOR=2";
     }
     const QPoint at(60, 50);
-    QtRegions api;
+    toolkit::X11WindowShapes shapes;
+    QtRegions api(shapes);
     SkinRegions regions(api);
     toolkit::Form window;
     window.setBorderless(true);

@@ -1,7 +1,7 @@
 #include <kavrino/shell/Banner.h>
 #include <kavrino/shell/Wiring.h>
 
-#include <kavrino/toolkit/signals.h>
+#include <kavrino/toolkit/end_signals.h>
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormEncryption.h>
 #include <kavrino/tools/FormFiles.h>

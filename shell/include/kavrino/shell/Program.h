@@ -94,7 +94,7 @@ private:
     static void showDialog(toolkit::FormInstance<toolkit::Form>& dialog);
 
     toolkit::Services services_;
-    QtRegions regionApi_;
+    QtRegions regionApi_{services_.windowShapes};
     SkinRegions regions_{regionApi_};
     Windows windows_;
     std::array<std::unique_ptr<toolkit::FormInstance<toolkit::Form>>, ToolCount> tools_;

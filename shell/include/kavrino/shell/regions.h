@@ -3,7 +3,7 @@
 // test double can record the calls. Regions are in the window's device pixels.
 #pragma once
 
-#include <kavrino/toolkit/windowshape.h>
+#include <kavrino/toolkit/window_shapes.h>
 
 #include <QRegion>
 
@@ -59,7 +59,7 @@ public:
 class QtRegions : public RegionApi {
 public:
     // shapes cuts a window in device pixels where its device pixel ratio is not 1.
-    explicit QtRegions(toolkit::WindowShapes& shapes = toolkit::systemWindowShapes()) : shapes_(shapes) {}
+    explicit QtRegions(toolkit::WindowShapes& shapes) : shapes_(shapes) {}
 
     RegionHandle CreateRectRgn(int x1, int y1, int x2, int y2) override;
     RegionHandle CreateRoundRectRgn(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight) override;

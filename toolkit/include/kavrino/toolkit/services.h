@@ -1,7 +1,10 @@
 // The services a window may call that reach beyond the window: modal boxes, the clock, random numbers,
-// the settings store, another process, the desktop. Windows get them through their constructor; tests hand
-// in the scripted doubles of kavrino/toolkit/testing.
+// the settings store, another process, the desktop, the window system's shapes. Windows get them through their
+// constructor; the program hands in the real ones of toolkit/platform, tests the scripted doubles of
+// kavrino/toolkit/testing.
 #pragma once
+
+#include <kavrino/toolkit/window_shapes.h>
 
 #include <QDateTime>
 #include <QPixmap>
@@ -88,6 +91,7 @@ struct Services {
     SettingsStore& settings;
     Editor& editor;
     Desktop& desktop;
+    WindowShapes& windowShapes;
 };
 
 } // namespace kavrino::toolkit

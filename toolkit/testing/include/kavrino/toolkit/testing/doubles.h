@@ -103,6 +103,18 @@ public:
     int quits = 0;
 };
 
+// Records each shape asked for and answers result: by default false, as off X11, so the window keeps Qt's mask.
+class FakeWindowShapes : public WindowShapes {
+public:
+    bool setDeviceShape(QWidget&, const QRegion& devicePixels) override {
+        shapes.push_back(devicePixels);
+        return result;
+    }
+
+    bool result = false;
+    std::vector<QRegion> shapes;
+};
+
 // All doubles in one place, with a Services view of them.
 struct FakeServices {
     ScriptedDialogs dialogs;
@@ -111,8 +123,9 @@ struct FakeServices {
     MemorySettings settings;
     FakeEditor editor;
     FakeDesktop desktop;
+    FakeWindowShapes windowShapes;
 
-    Services services() { return Services{dialogs, clock, random, settings, editor, desktop}; }
+    Services services() { return Services{dialogs, clock, random, settings, editor, desktop, windowShapes}; }
 };
 
 } // namespace kavrino::toolkit::testing

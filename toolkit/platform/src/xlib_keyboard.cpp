@@ -1,4 +1,4 @@
-#include "editor_x11.h"
+#include "xlib_keyboard.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

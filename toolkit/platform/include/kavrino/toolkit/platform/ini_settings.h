@@ -1,39 +1,11 @@
-// The real services: Qt's message, input and folder boxes, the system clock, the kernel's random generator,
-// the per-user settings file and the desktop. The program hands these to its windows; tests use the doubles.
+// The real settings file. The program hands it to its windows; tests use MemorySettings.
 #pragma once
 
 #include <kavrino/toolkit/services.h>
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 
 namespace kavrino::toolkit {
-
-class QtDialogs : public Dialogs {
-public:
-    // Boxes are modal to the active window.
-    Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title = QString()) override;
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = QString()) override;
-    QString pickFolder(QWidget* owner, const QString& title) override;
-};
-
-class SystemClock : public Clock {
-public:
-    QDateTime now() override;
-};
-
-// Draws from getrandom(2); every value is a multiple of 2^-53, each equally likely.
-class SystemRandom : public RandomSource {
-public:
-    double next() override;
-
-private:
-    std::uint64_t nextWord();
-    static constexpr std::size_t kWords = 64;
-    std::uint64_t pool_[kWords] = {};
-    std::size_t used_ = kWords;
-};
 
 // "$XDG_CONFIG_HOME/Kavrino/Kavrino.conf" (~/.config when unset).
 QString defaultSettingsPath();
@@ -69,15 +41,6 @@ private:
     bool lastWriteOk_ = true;
     bool writeFailureTold_ = false;
     int loads_ = 0;
-};
-
-class QtDesktop : public Desktop {
-public:
-    void beep() override;
-    void clearClipboard() override;
-    void openFolder(const QString& path) override;
-    QPixmap grabScreen() override;
-    [[noreturn]] void quit() override;
 };
 
 } // namespace kavrino::toolkit

@@ -1,4 +1,4 @@
-#include <kavrino/toolkit/signals.h>
+#include <kavrino/toolkit/end_signals.h>
 
 #include <QTest>
 

@@ -1,6 +1,4 @@
-#include <kavrino/toolkit/windowshape.h>
-
-#include <QWidget>
+#include <kavrino/toolkit/window_shapes.h>
 
 #include <gtest/gtest.h>
 
@@ -36,15 +34,6 @@ TEST(LogicalCover, CoversEveryDevicePixelWithWholeLogicalPixels) {
             }
         }
     }
-}
-
-TEST(X11WindowShapes, OffX11TheWindowKeepsItsQtMaskAlone) {
-    // These tests run offscreen: there is no X11 window to cut, and no native window is made for it.
-    QWidget window;
-    window.resize(20, 20);
-    X11WindowShapes shapes;
-    EXPECT_FALSE(shapes.setDeviceShape(window, QRegion(0, 0, 5, 5)));
-    EXPECT_FALSE(window.testAttribute(Qt::WA_WState_Created));
 }
 
 } // namespace

@@ -17,16 +17,6 @@ public:
     virtual bool setDeviceShape(QWidget& window, const QRegion& devicePixels) = 0;
 };
 
-// Through the SHAPE extension on the window's X11 window (created here when it does not exist yet); false on any
-// other platform (offscreen) or without SHAPE.
-class X11WindowShapes : public WindowShapes {
-public:
-    bool setDeviceShape(QWidget& window, const QRegion& devicePixels) override;
-};
-
-// The one the program uses.
-WindowShapes& systemWindowShapes();
-
 // The logical pixels that together cover every device pixel of the region at the given ratio.
 QRegion logicalCover(const QRegion& devicePixels, qreal devicePixelRatio);
 

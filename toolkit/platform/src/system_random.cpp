@@ -1,4 +1,4 @@
-#include <kavrino/toolkit/system.h>
+#include <kavrino/toolkit/platform/system_random.h>
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include <kavrino/toolkit/system.h>
+#include <kavrino/toolkit/platform/qt_dialogs.h>
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "shape_x11.h"
+#include "xlib_shape.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,4 +1,4 @@
-#include <kavrino/toolkit/system.h>
+#include <kavrino/toolkit/platform/ini_settings.h>
 
 #include <QDir>
 #include <QFile>

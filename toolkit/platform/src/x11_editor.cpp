@@ -1,6 +1,6 @@
-#include <kavrino/toolkit/x11editor.h>
+#include <kavrino/toolkit/platform/x11_editor.h>
 
-#include "editor_x11.h"
+#include "xlib_keyboard.h"
 
 #include <kavrino/toolkit/keys.h>
 
