@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRINO_TESTS=OFF
-cmake --build build/release -j "$(nproc)"
+cmake --preset release
+cmake --build --preset release -j "$(nproc)"
 exec ./build/release/app/kavrino "$@"

@@ -6,14 +6,14 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVRINO_SANITIZE=ON -DKAVRINO_BENCH=ON
-cmake --build build/test -j "$jobs"
+# The configurations are the presets of CMakePresets.json; each builds in build/<preset>.
+cmake --preset test
+cmake --build --preset test -j "$jobs"
 
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKAVRINO_FUZZ=ON -DKAVRINO_TESTS=OFF
-cmake --build build/fuzz -j "$jobs"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
 ./scripts/run-fuzzers.sh build/fuzz "${KAVRINO_FUZZ_SECONDS:-20}"
 
 # One virtual X server for the tests that need a real display; the others run offscreen.
 xvfb-run -a -s "-screen 0 1280x1024x24 -retro" \
-    ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+    ctest --preset test -j "$jobs"

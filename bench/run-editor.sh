@@ -4,9 +4,8 @@
 # same run (target: at least 1.0 x). Needs xvfb-run and xdotool (scripts/install-deps.sh installs both).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/bench-editor"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRINO_BENCH=ON -DKAVRINO_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_editor -j4 >/dev/null
+build="$root/build/bench"
+(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench --target bench_editor -j4 >/dev/null)
 export QT_QPA_PLATFORM=xcb
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR=$(mktemp -d)

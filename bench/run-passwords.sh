@@ -4,7 +4,7 @@
 # and 999 against 9999 passwords (target: time ratio at most 12). Best of ROUNDS interleaved runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/bench-tools"
+build="$root/build/bench"
 rounds=${ROUNDS:-9}
 
 if ! command -v pwgen >/dev/null; then
@@ -12,8 +12,7 @@ if ! command -v pwgen >/dev/null; then
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     $sudo apt-get install -y -qq pwgen >/dev/null
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRINO_BENCH=ON -DKAVRINO_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_passwords -j4 >/dev/null
+(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench --target bench_passwords -j4 >/dev/null)
 bench="$build/bench/bench_passwords"
 export QT_QPA_PLATFORM=offscreen
 # Qt wants a private runtime folder; give it one of our own rather than a warning per run.
