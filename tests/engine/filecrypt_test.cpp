@@ -354,7 +354,7 @@ TEST_F(FileCryptTest, ExceptionFromTheObserverLeavesNothing) {
         if (yields == 3)
             throw std::runtime_error("window gone");
     };
-    EXPECT_THROW(CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)}),
+    EXPECT_THROW((void)CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)}),
                  std::runtime_error);
     EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
 }
@@ -372,7 +372,7 @@ TEST_F(FileCryptTest, TheProcessEndingMidRunLeavesNothing) {
             if (yields == 3)
                 std::_Exit(0);
         };
-        CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)});
+        (void)CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)});
         std::_Exit(1);
     }
     int status = 0;
@@ -531,8 +531,9 @@ TEST_F(FileCryptTest, NamedTemporaryFilesNeverOutliveTheirRun) {
 
     RecordingObserver failing;
     failing.onYield = [&](int yields) {
-        if (yields == 2)
+        if (yields == 2) {
             ASSERT_EQ(::truncate(in.c_str(), 100), 0);
+        }
     };
     EXPECT_EQ(CryptFile(in, path("out"), "k", true, failing, named).status, CryptFileStatus::InputChanged);
     EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
@@ -547,7 +548,7 @@ TEST_F(FileCryptTest, NamedTemporaryFilesNeverOutliveTheirRun) {
             if (yields == 3)
                 ::raise(SIGKILL);
         };
-        CryptFile(in, path("out"), "k", true, dying, named);
+        (void)CryptFile(in, path("out"), "k", true, dying, named);
         std::_Exit(1);
     }
     int status = 0;

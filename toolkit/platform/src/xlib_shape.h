@@ -12,6 +12,6 @@ struct ShapeRect {
 
 // Sets the window's bounding shape to the rectangles, in the window's device pixels, on the given Xlib display;
 // false when the display lacks SHAPE.
-bool setBoundingShape(void* display, unsigned long window, const std::vector<ShapeRect>& rects);
+[[nodiscard]] bool setBoundingShape(void* display, unsigned long window, const std::vector<ShapeRect>& rects);
 
 } // namespace kavrino::toolkit::x11

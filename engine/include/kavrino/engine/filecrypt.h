@@ -54,7 +54,8 @@ enum class CryptFileStatus {
     OutputTaken,      // a file appeared at the output name during the run; it was left as it was
 };
 
-struct CryptFileResult {
+// Every caller must look at how the run ended.
+struct [[nodiscard]] CryptFileResult {
     CryptFileStatus status = CryptFileStatus::Written;
     // The system's error number (errno) of the call that failed; 0 when there was none.
     int error = 0;

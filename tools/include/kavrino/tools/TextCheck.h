@@ -15,6 +15,6 @@ using NamedText = std::pair<QString, QString>;
 
 // The message for the first box, in the order given, that holds a character Windows-1252 cannot hold; it
 // names the box and that character. Nothing when every text converts exactly.
-std::optional<QString> refuseNonAnsi(std::initializer_list<NamedText> boxes);
+[[nodiscard]] std::optional<QString> refuseNonAnsi(std::initializer_list<NamedText> boxes);
 
 } // namespace kavrino::tools

@@ -26,7 +26,7 @@ public:
     void write(const QString& section, const QString& key, const QString& value) override;
     const QString& path() const { return path_; }
     // False when the last write did not reach the file.
-    bool lastWriteOk() const { return lastWriteOk_; }
+    [[nodiscard]] bool lastWriteOk() const { return lastWriteOk_; }
     // How many times the file was read and parsed.
     int loads() const { return loads_; }
 

@@ -43,9 +43,9 @@ public:
     X11Editor();
     ~X11Editor() override;
 
-    qint64 start() override;
-    bool activate(qint64 taskId) override;
-    bool sendKeys(const QString& keys) override;
+    [[nodiscard]] qint64 start() override;
+    [[nodiscard]] bool activate(qint64 taskId) override;
+    [[nodiscard]] bool sendKeys(const QString& keys) override;
 
 private:
     x11::KeyboardSession* session();

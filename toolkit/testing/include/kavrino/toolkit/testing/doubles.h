@@ -75,9 +75,9 @@ public:
 
 class FakeEditor : public Editor {
 public:
-    qint64 start() override;
-    bool activate(qint64 taskId) override;
-    bool sendKeys(const QString& keys) override;
+    [[nodiscard]] qint64 start() override;
+    [[nodiscard]] bool activate(qint64 taskId) override;
+    [[nodiscard]] bool sendKeys(const QString& keys) override;
 
     qint64 startResult = 4242; // 0: the editor cannot be started
     bool activateResult = true;
