@@ -162,6 +162,7 @@ void FormUtama::cmdGenerate_Click() {
             if (++dups > kMaxDuplicates) {
                 Timer2->setEnabled(false);
                 lblProses->hide();
+                showListNow();
                 const QString n = QString::number(List1->count());
                 services_.dialogs.msgBox(QStringLiteral("Max. Result on currently methode only can be reached ") + n +
                                              QStringLiteral(" passwords.\rPlease switch the methode to 'Brute "
@@ -283,6 +284,15 @@ void FormUtama::txtLength_KeyPress(int& keyAscii) {
 
 void FormUtama::Timer2_Timer() {
     lblProses->setVisible(lblProses->isHidden());
+    // The blink ticks every 100 ms of a run: the list shows what the run has found so far.
+    showListNow();
+}
+
+// A list that gains rows lays them out later, and draws them only once that is done; during a run and under
+// a message box that moment did not come, so the list stayed blank. Lay it out and draw it now.
+void FormUtama::showListNow() {
+    List1->doItemsLayout();
+    List1->viewport()->repaint();
 }
 
 void FormUtama::cmdSave_Click() {

@@ -57,6 +57,7 @@ private:
     QString drawPassword(const QString& chars);
     void yieldTurn();
     void endRun();
+    void showListNow();
 
     toolkit::Services services_;
     Navigator& navigator_;
