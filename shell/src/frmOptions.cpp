@@ -11,13 +11,14 @@ namespace kavrino::shell {
 
 namespace {
 
+// The outer frames' captions are bold; the two frames inside "Crypto File " keep the regular font.
 QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                     int height) {
+                     int height, bool bold = true) {
     auto* frame = new QGroupBox(caption, parent);
     toolkit::place(frame, name, left, top, width, height);
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
+    QFont font = frame->font();
+    font.setBold(bold);
+    frame->setFont(font);
     return frame;
 }
 
@@ -40,6 +41,9 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed single border: a title and a close button, nothing to minimise or maximise.
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setInnerSize(472, 182);
     // The places fit an 11-pixel font; the usual sans faces are wider than that, so narrow them to fit.
     QFont small = font();
@@ -61,6 +65,11 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     txtPublickey->setMaxLength(kKeyLength);
     txtPublickey->setEnabled(false);
     setKeyBoxColour(QPalette::Window);
+    // A longer stored key is shown whole; what the user makes of it can only shrink back to the limit.
+    connect(txtPublickey, &QLineEdit::textEdited, this, [this](const QString& text) {
+        txtPublickey->setMaxLength(std::max<int>(kKeyLength, std::min<int>(txtPublickey->maxLength(),
+                                                                           static_cast<int>(text.size()))));
+    });
 
     Frame2 = makeFrame(this, QStringLiteral("Frame2"), QStringLiteral("Skin "), 6, 105, 259, 70);
     const QString skins[] = {QStringLiteral("Tidewater (Default)"), QStringLiteral("Lattice"),
@@ -71,14 +80,15 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     }
 
     Frame3 = makeFrame(this, QStringLiteral("Frame3"), QStringLiteral("Crypto File "), 270, 3, 196, 172);
-    Frame5 = makeFrame(Frame3, QStringLiteral("Frame5"), QStringLiteral("Removing Input File "), 6, 18, 184, 79);
+    Frame5 = makeFrame(Frame3, QStringLiteral("Frame5"), QStringLiteral("Removing Input File "), 6, 18, 184, 79,
+                       false);
     const QString files[] = {QStringLiteral("Dont Remove Input File"), QStringLiteral("Remove Input File"),
                              QStringLiteral("Ask Precede (Default)")};
     const int fileLine[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
         placeOption(optFile.add(Frame5, QStringLiteral("optFile"), files[i]), 8, 17 + 20 * fileLine[i], 172);
     }
-    Frame4 = makeFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "), 6, 102, 184, 64);
+    Frame4 = makeFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "), 6, 102, 184, 64, false);
     placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Auto Open Folder After Action")), 8,
                 17, 172);
     placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Dont Open Folder After Action")), 8,

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -240,6 +241,24 @@ TEST(QtDialogs, MessageBoxShowsTextTitleIconAndReturnsTheButton) {
 
     onNextModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(dialogs.msgBox("Sure?", Buttons::YesNo, Icon::Information), Answer::No);
+}
+
+TEST(QtDialogs, AMessageBoxLeavesItsOwnerWindowInSight) {
+    QWidget owner;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(QRect(0, 0, area.width() / 2, area.height() / 3).translated(area.center() / 2));
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    QRect boxAt;
+    onNextModal([&](QWidget* box) {
+        boxAt = box->frameGeometry();
+        clickButton(box, QMessageBox::Ok);
+    });
+    QtDialogs().msgBox("Only 4 passwords.", Buttons::Ok, Icon::Information, "Error");
+    ASSERT_TRUE(boxAt.isValid());
+    EXPECT_FALSE(boxAt.intersects(owner.frameGeometry())) << "the box hides what it speaks of";
+    EXPECT_TRUE(area.contains(boxAt));
 }
 
 TEST(QtDialogs, InputBoxAnswersTheTextOrEmptyOnCancel) {

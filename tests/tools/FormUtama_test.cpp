@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -588,4 +589,48 @@ TEST_F(FormUtamaPainting, EveryBlinkOfARunDrawsTheListAsItIsThen) {
     form.cmdGenerate->click();
     ASSERT_EQ(countAtBlink, 20);
     EXPECT_EQ(drawnAtBlink, std::vector<int>{20});
+}
+
+TEST_F(FormUtamaPainting, TheListOnScreenShowsItsItemsDuringARun) {
+    form.PassText[0]->setText(QStringLiteral("abcdefghijklmnop"));
+    form.txtLength->setText(QStringLiteral("40"));
+    form.txtResult->setText(QStringLiteral("5000"));
+    form.OptType->setValue(1, true);
+    // Once the run has gone on for a while, wait for the next time the list is drawn inside one of its yields,
+    // then look at what went to the screen.
+    int paints = 0;
+    struct Counter : QObject {
+        int& paints;
+        explicit Counter(int& p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter(paints);
+    form.List1->viewport()->installEventFilter(&counter);
+    int paintsAtStart = -1;
+    int ink = -1;
+    QObject::connect(form.List1->model(), &QAbstractItemModel::rowsInserted, &form, [&] {
+        if (form.List1->count() == 50) {
+            paintsAtStart = paints;
+            form.List1->viewport()->update();
+        } else if (paintsAtStart >= 0 && ink < 0 && paints > paintsAtStart) {
+            const QPoint at = form.List1->viewport()->mapTo(&form, QPoint(0, 0));
+            const QImage shown = form.screen()
+                                     ->grabWindow(form.winId(), at.x(), at.y(), form.List1->viewport()->width(),
+                                                  form.List1->viewport()->height())
+                                     .toImage();
+            const QRgb base = form.List1->viewport()->palette().color(QPalette::Base).rgb();
+            ink = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    ink += shown.pixel(x, y) != base ? 1 : 0;
+                }
+            }
+            form.cmdGenerate->click(); // stop: enough seen
+        }
+    });
+    form.cmdGenerate->click();
+    ASSERT_GE(ink, 0) << "the list was not drawn during the run";
+    EXPECT_GT(ink, 100) << "the list was drawn blank during the run";
 }

@@ -113,6 +113,7 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
     connect(Timer2, &toolkit::Timer::tick, this, &FormUtama::Timer2_Timer);
     connect(cmdSave, &QPushButton::clicked, this, &FormUtama::cmdSave_Click);
     connect(cmdSend, &QPushButton::clicked, this, &FormUtama::cmdSend_Click);
+    connect(List1->model(), &QAbstractItemModel::rowsInserted, this, [this] { listGrew_ = true; });
 }
 
 void FormUtama::cmdGenerate_Click() {
@@ -225,6 +226,13 @@ void FormUtama::yieldTurn() {
         return;
     }
     sinceYield_.start();
+    // A list that gains rows forgets where its rows lie until a timer lays it out again, and a paint that comes
+    // first draws it blank. Rows come in between any two yields of a run, so without this the list stayed
+    // blank for the whole run: lay it out before the paints of the yield come.
+    if (listGrew_) {
+        listGrew_ = false;
+        List1->doItemsLayout();
+    }
     // Nothing of this window is touched after the yield: it may have gone in there.
     toolkit::yieldEvents();
 }
@@ -288,9 +296,9 @@ void FormUtama::Timer2_Timer() {
     showListNow();
 }
 
-// A list that gains rows lays them out later, and draws them only once that is done; during a run and under
-// a message box that moment did not come, so the list stayed blank. Lay it out and draw it now.
+// The list laid out and drawn as it is now, for a user who waits for it.
 void FormUtama::showListNow() {
+    listGrew_ = false;
     List1->doItemsLayout();
     List1->viewport()->repaint();
 }

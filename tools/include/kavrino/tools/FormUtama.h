@@ -64,6 +64,7 @@ private:
     QElapsedTimer sinceYield_;
     unsigned yieldCalls_ = 0;
     unsigned runsStarted_ = 0;
+    bool listGrew_ = false;
 };
 
 } // namespace kavrino::tools
