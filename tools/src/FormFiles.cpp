@@ -141,7 +141,8 @@ FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* 
     lblProses[1] = label(this, QStringLiteral("Progressing :"));
     placeTwips(lblProses[1], QStringLiteral("lblProses(1)"), 3645, 4050, 915, 195);
     lblPersen = label(this, QStringLiteral("0%"));
-    placeTwips(lblPersen, QStringLiteral("lblPersen"), 4635, 4050, 330, 195);
+    // Wider than the design's 330: "100%" must show whole, and nothing lies to its right.
+    placeTwips(lblPersen, QStringLiteral("lblPersen"), 4635, 4050, 495, 195);
     lblProses[0] = label(this, QStringLiteral("Elapsed Time:"));
     placeTwips(lblProses[0], QStringLiteral("lblProses(0)"), 3645, 4275, 1005, 195);
     lblWaktu = label(this, kNoTime);
