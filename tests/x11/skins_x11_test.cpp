@@ -6,7 +6,6 @@
 #include <kavrino/toolkit/controls.h>
 #include <kavrino/toolkit/form.h>
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,13 +101,6 @@ TEST(SkinnedWindowOnScreen, OutsideTheRegionShowsWhatLiesBeneath) {
             EXPECT_EQ(screenAt({2 + x, 2}), beneath({2 + x, 2}));
         }
 
-        // For the pictures of the README: KAVRINO_SCREENSHOTS names a folder to put them in.
-        const QString folder = qEnvironmentVariable("KAVRINO_SCREENSHOTS");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            shot.copy(QRect(kAt - QPoint(12, 12), QSize(674, 477)))
-                .save(QDir(folder).filePath(QStringLiteral("skin-%1.png").arg(QLatin1String(probe.name))));
-        }
         window.hide();
         QTest::qWait(100);
     }

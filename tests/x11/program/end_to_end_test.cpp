@@ -317,6 +317,24 @@ protected:
         ASSERT_TRUE(waitUntilGone(title)) << "the box \"" << title << "\" is answered";
     }
 
+    // With KAVRINO_SCREENSHOTS=DIR set, the README's skin pictures are taken on the way (ImageMagick's import):
+    // the tool window with a margin, on the bare desktop.
+    static const char* screenshotFolder() { return std::getenv("KAVRINO_SCREENSHOTS"); }
+    void screenshot(const std::string& name, Window window) {
+        if (const char* folder = screenshotFolder()) {
+            const Point o = origin(window);
+            // Over the window's background, which puts the tabs and buttons to rest.
+            xdo_move_mouse(xdo_, o.x + 197, o.y + 300, 0);
+            std::this_thread::sleep_for(40ms);
+            xdo_move_mouse(xdo_, o.x + 200, o.y + 300, 0);
+            std::this_thread::sleep_for(500ms);
+            const std::string command = "import -display " + displayName_ + " -window root -crop 674x477+" +
+                                        std::to_string(o.x - 12) + "+" + std::to_string(o.y - 12) + " +repage '" +
+                                        folder + "/" + name + ".png'";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+    }
+
     // What the clipboard holds, asked of its owner as any program asks.
     std::string clipboardText() {
         const Window me = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
@@ -430,24 +448,38 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
         ASSERT_TRUE(waitForTool(name)) << "tab " << k;
     };
 
-    // Options: a group key, the Obsidian skin, keep the input file, open no folder; closed from the keyboard.
-    clickIn(tool, 587, 80);
-    const std::optional<Window> options = waitForWindow("^Options$");
-    ASSERT_TRUE(options) << "the Options window opens";
-    clickIn(*options, 16 + 8, 43 + 10); // optMessage(1)
-    clickIn(*options, 34 + 100, 67 + 11); // txtPublickey
-    type(groupKey);
-    clickIn(*options, 146 + 8, 125 + 10); // optSkin(2)
-    clickIn(*options, 284 + 8, 58 + 10);  // optFile(0)
-    clickIn(*options, 284 + 8, 142 + 10); // optFolder(1)
-    keys("alt+F4");
-    ASSERT_TRUE(waitUntilGone("^Options$")) << "Options closes";
-
-    // Password Generator: 25 passwords of 8 characters, saved through Save As.
+    // Password Generator: 25 passwords of 8 characters.
     fill(tool, 410, 157, charset);
     fill(tool, 331, 314, "8");
     fill(tool, 339, 340, "25");
     clickIn(tool, 292, 369); // Generate!
+    screenshot("skin-tidewater", tool);
+
+    // Options, closed from the keyboard each time. For the README's pictures, Lattice on the way.
+    const auto inOptions = [&](const std::function<void(Window)>& choose) {
+        clickIn(tool, 587, 80);
+        const std::optional<Window> options = waitForWindow("^Options$");
+        ASSERT_TRUE(options) << "the Options window opens";
+        choose(*options);
+        keys("alt+F4");
+        ASSERT_TRUE(waitUntilGone("^Options$")) << "Options closes";
+    };
+    if (screenshotFolder()) {
+        ASSERT_NO_FATAL_FAILURE(inOptions([&](Window options) { clickIn(options, 16 + 8, 125 + 32); })); // optSkin(1)
+        screenshot("skin-lattice", tool);
+    }
+    // A group key, the Obsidian skin, keep the input file, open no folder.
+    ASSERT_NO_FATAL_FAILURE(inOptions([&](Window options) {
+        clickIn(options, 16 + 8, 43 + 10); // optMessage(1)
+        clickIn(options, 34 + 100, 67 + 11); // txtPublickey
+        type(groupKey);
+        clickIn(options, 146 + 8, 125 + 10); // optSkin(2)
+        clickIn(options, 284 + 8, 58 + 10);  // optFile(0)
+        clickIn(options, 284 + 8, 142 + 10); // optFolder(1)
+    }));
+    screenshot("skin-obsidian", tool);
+
+    // The passwords saved through Save As.
     std::optional<Window> saveAs;
     ASSERT_TRUE(waitFor([&] {
         clickIn(tool, 605, 369); // Save As, enabled once the run is over
