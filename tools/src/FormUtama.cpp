@@ -229,7 +229,7 @@ void FormUtama::yieldTurn() {
     // A list that gains rows forgets where its rows lie until a timer lays it out again, and a paint that comes
     // first draws it blank. Rows come in between any two yields of a run, so without this the list stayed
     // blank for the whole run: lay it out before the paints of the yield come.
-    if (listGrew_) {
+    if (listGrew_ && List1->isVisible()) {
         listGrew_ = false;
         List1->doItemsLayout();
     }
