@@ -1,8 +1,9 @@
 // Kavrino: starts with the start-up splash, which hands over to the Password Generator; the program ends through
-// the exit splash of a tool window's close button.
+// the exit splash of a tool window's close button, or in order on SIGTERM, SIGHUP or SIGINT.
 #include <kavrino/shell/Application.h>
 #include <kavrino/shell/Program.h>
 #include <kavrino/shell/Wiring.h>
+#include <kavrino/toolkit/signals.h>
 #include <kavrino/toolkit/system.h>
 #include <kavrino/toolkit/x11editor.h>
 
@@ -11,11 +12,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(kavrino::toolkit::appTitle());
     // Only the exit splash ends the program; a tab switch or a closed Options window never does.
     QApplication::setQuitOnLastWindowClosed(false);
+    // From here on a logout, kill or Ctrl+C ends the program in order rather than at once.
+    kavrino::toolkit::EndSignals endSignals;
 
     kavrino::toolkit::QtDialogs dialogs;
     kavrino::toolkit::SystemClock clock;
     kavrino::toolkit::SystemRandom random;
-    kavrino::toolkit::IniSettings settings;
+    kavrino::toolkit::IniSettings settings(kavrino::toolkit::defaultSettingsPath(), &dialogs);
     kavrino::toolkit::X11Editor editor;
     kavrino::toolkit::QtDesktop desktop;
     const kavrino::toolkit::Services services{dialogs, clock, random, settings, editor, desktop};
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
     kavrino::shell::Program program(services);
     kavrino::shell::ToolPeers peers(program);
     program.setWindows(kavrino::shell::programWindows(program, peers, services));
+    QObject::connect(&endSignals, &kavrino::toolkit::EndSignals::received, &program,
+                     [&program] { program.endInOrder(); });
     kavrino::shell::trapErrors("start-up", [&] { program.start(); });
     return QApplication::exec();
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     qt6-base-dev libgtest-dev libgmock-dev libxdo-dev
-    xvfb xauth xdg-utils openbox
+    xvfb xauth xdg-utils libxext-dev openbox
     libssl-dev zlib1g-dev
 )
 

@@ -6,8 +6,10 @@ target_sources(kavrino_toolkit PRIVATE
     include/kavrino/toolkit/files.h
     include/kavrino/toolkit/form.h
     include/kavrino/toolkit/keys.h
+    include/kavrino/toolkit/pictures.h
     include/kavrino/toolkit/screen.h
     include/kavrino/toolkit/services.h
+    include/kavrino/toolkit/signals.h
     include/kavrino/toolkit/system.h
     src/controls.cpp
     src/convert.cpp
@@ -16,7 +18,9 @@ target_sources(kavrino_toolkit PRIVATE
     src/files.cpp
     src/form.cpp
     src/keys.cpp
+    src/pictures.cpp
     src/screen.cpp
+    src/signals.cpp
     src/system_desktop.cpp
     src/system_dialogs.cpp
     src/system_random.cpp

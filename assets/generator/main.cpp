@@ -1,5 +1,7 @@
 // Draws the program's pictures: the twelve skin backgrounds (one per tool window in each skin), the eight tab
-// images and the six title-bar button images. Run it with the assets folder as its argument to remake them:
+// images and the six title-bar button images, each once at its own size (NAME.png) and once drawn anew at twice
+// the size for screens of a device pixel ratio above 1 (NAME@2x.png). Run it with the assets folder as its
+// argument to remake them:
 //   kavrino_asset_generator assets
 // With --preview FILE it also writes a picture of every skin as a shaped window, for a quick look.
 #include <kavrino/shell/regions.h>
@@ -33,18 +35,35 @@ constexpr int Height = 453;
 const char* const kToolNames[4] = {"Password Generator", "Crypto Message", "Crypto File", "Encryption"};
 const char* const kSkinNames[3] = {"tidewater", "lattice", "obsidian"};
 
-QRegion skinRegion(int skin) {
+// The pictures' scales: 1 and 2 device pixels per design pixel.
+constexpr int kScales[] = {1, 2};
+
+// A picture of width x height design pixels at the given scale; it is painted in design pixels.
+QImage canvas(int width, int height, int scale) {
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+// The skin's region in device pixels at the given scale, as the program cuts the window at that scale.
+QRegion skinRegion(int skin, int scale = 1) {
     QtRegions api;
-    SkinRegions regions(api, [] { return TwipsPerPixel{15, 15}; });
+    const float twips = 15.0f / static_cast<float>(scale);
+    SkinRegions regions(api, [twips] { return TwipsPerPixel{twips, twips}; });
     const kavrino::shell::Skin skins[] = {kavrino::shell::Skin::Tidewater, kavrino::shell::Skin::Lattice,
                                           kavrino::shell::Skin::Obsidian};
     return *api.region(kavrino::shell::MakeSkinRegion(skins[skin], regions));
 }
 
-QPainterPath regionPath(const QRegion& region) {
+// The skin's outline at the given scale, in design pixels.
+QPainterPath outlinePath(int skin, int scale) {
     QPainterPath path;
-    path.addRegion(region);
-    return path.simplified();
+    path.addRegion(skinRegion(skin, scale));
+    path = path.simplified();
+    if (scale != 1) {
+        path = QTransform::fromScale(1.0 / scale, 1.0 / scale).map(path);
+    }
+    return path;
 }
 
 QFont font(const QString& family, double pixels, int weight = QFont::Normal, double spacing = 0) {
@@ -245,10 +264,11 @@ void drawWaves(QPainter& p, double top, double bottom, int count, QColor color, 
     }
 }
 
-QImage tidewater(int tool) {
-    const QRegion region = skinRegion(0);
-    const QPainterPath outline = regionPath(region);
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+constexpr QRect kArea(0, 0, Width, Height);
+
+QImage tidewater(int tool, int scale) {
+    const QPainterPath outline = outlinePath(0, scale);
+    QImage image = canvas(Width, Height, scale);
     image.fill(QColor(6, 28, 48));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -258,13 +278,13 @@ QImage tidewater(int tool) {
     sea.setColorAt(0, QColor(18, 112, 128));
     sea.setColorAt(0.35, QColor(10, 62, 96));
     sea.setColorAt(1, QColor(4, 22, 46));
-    p.fillRect(image.rect(), sea);
+    p.fillRect(kArea, sea);
 
     // Light falling from above onto the figure.
     QRadialGradient light(QPointF(130, 20), 260);
     light.setColorAt(0, QColor(120, 230, 220, 110));
     light.setColorAt(1, QColor(120, 230, 220, 0));
-    p.fillRect(image.rect(), light);
+    p.fillRect(kArea, light);
 
     drawWaves(p, 150, 440, 9, QColor(70, 190, 200, 46), 6, 0.4 * tool);
 
@@ -289,7 +309,7 @@ QImage tidewater(int tool) {
     deep.setColorAt(0, QColor(8, 58, 88, 235));
     deep.setColorAt(1, QColor(3, 24, 48, 245));
     // Fade in from the figure so that the water runs on into the body.
-    QImage bodyLayer(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    QImage bodyLayer = canvas(Width, Height, scale);
     bodyLayer.fill(Qt::transparent);
     {
         QPainter layer(&bodyLayer);
@@ -299,7 +319,7 @@ QImage tidewater(int tool) {
         QLinearGradient fade(165, 0, 232, 0);
         fade.setColorAt(0, QColor(0, 0, 0, 60));
         fade.setColorAt(1, QColor(0, 0, 0, 255));
-        layer.fillRect(bodyLayer.rect(), fade);
+        layer.fillRect(kArea, fade);
     }
     p.drawImage(0, 0, bodyLayer);
     p.save();
@@ -321,10 +341,9 @@ QImage tidewater(int tool) {
 
 // ---- Lattice: graphite with a lattice and amber accents
 
-QImage lattice(int tool) {
-    const QRegion region = skinRegion(1);
-    const QPainterPath outline = regionPath(region);
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+QImage lattice(int tool, int scale) {
+    const QPainterPath outline = outlinePath(1, scale);
+    QImage image = canvas(Width, Height, scale);
     image.fill(QColor(28, 30, 34));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -334,7 +353,7 @@ QImage lattice(int tool) {
     graphite.setColorAt(0, QColor(58, 62, 70));
     graphite.setColorAt(0.5, QColor(36, 39, 45));
     graphite.setColorAt(1, QColor(22, 24, 28));
-    p.fillRect(image.rect(), graphite);
+    p.fillRect(kArea, graphite);
 
     // The lattice: two sets of diagonal bars with amber rivets where they cross.
     const double step = 22;
@@ -368,7 +387,7 @@ QImage lattice(int tool) {
     QRadialGradient glow(QPointF(70, 240), 170);
     glow.setColorAt(0, QColor(255, 170, 60, 60));
     glow.setColorAt(1, QColor(255, 170, 60, 0));
-    p.fillRect(image.rect(), glow);
+    p.fillRect(kArea, glow);
 
     // The body: brushed graphite.
     QPainterPath body;
@@ -411,10 +430,9 @@ QImage lattice(int tool) {
 
 // ---- Obsidian: black glass with violet and crimson glints
 
-QImage obsidian(int tool) {
-    const QRegion region = skinRegion(2);
-    const QPainterPath outline = regionPath(region);
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+QImage obsidian(int tool, int scale) {
+    const QPainterPath outline = outlinePath(2, scale);
+    QImage image = canvas(Width, Height, scale);
     image.fill(QColor(8, 6, 12));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -424,7 +442,7 @@ QImage obsidian(int tool) {
     glass.setColorAt(0, QColor(30, 22, 42));
     glass.setColorAt(0.5, QColor(12, 9, 18));
     glass.setColorAt(1, QColor(4, 3, 7));
-    p.fillRect(image.rect(), glass);
+    p.fillRect(kArea, glass);
 
     // Shards: facets of glass, each with its own sheen.
     QRandomGenerator shards(23 + static_cast<quint32>(tool) * 0);
@@ -503,8 +521,8 @@ QImage obsidian(int tool) {
 
 // ---- tabs and buttons
 
-QImage tab(int tool, bool highlighted) {
-    QImage image(100, 25, QImage::Format_ARGB32_Premultiplied);
+QImage tab(int tool, bool highlighted, int scale) {
+    QImage image = canvas(100, 25, scale);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -551,8 +569,8 @@ QImage tab(int tool, bool highlighted) {
 
 enum class Glyph { Options, Minimise, Close };
 
-QImage button(Glyph glyph, bool hover, int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+QImage button(Glyph glyph, bool hover, int width, int height, int scale) {
+    QImage image = canvas(width, height, scale);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -601,6 +619,11 @@ QImage button(Glyph glyph, bool hover, int width, int height) {
     }
     }
     return image;
+}
+
+// NAME.png at scale 1, NAME@2x.png at scale 2.
+QString scaledName(const QString& name, int scale) {
+    return scale == 1 ? name + QStringLiteral(".png") : name + QStringLiteral("@%1x.png").arg(scale);
 }
 
 bool save(const QImage& image, const QString& path) {
@@ -665,33 +688,46 @@ int main(int argc, char** argv) {
     const QDir out(args[1]);
     bool ok = true;
 
+    // The preview shows the pictures at scale 1.
     std::vector<QImage> backgrounds;
-    for (int skin = 0; skin < 3; ++skin) {
-        for (int tool = 0; tool < 4; ++tool) {
-            const QImage image = skin == 0 ? tidewater(tool) : skin == 1 ? lattice(tool) : obsidian(tool);
-            backgrounds.push_back(image);
-            ok &= save(image.convertToFormat(QImage::Format_RGB32),
-                       out.filePath(QStringLiteral("skins/%1/%2.png").arg(QLatin1String(kSkinNames[skin])).arg(tool)));
-        }
-    }
     std::vector<QImage> tabs(8);
-    for (int tool = 0; tool < 4; ++tool) {
-        tabs[static_cast<std::size_t>(tool)] = tab(tool, true);
-        tabs[static_cast<std::size_t>(tool + 4)] = tab(tool, false);
-        ok &=
-            save(tabs[static_cast<std::size_t>(tool)], out.filePath(QStringLiteral("chrome/tab%1_high.png").arg(tool)));
-        ok &= save(tabs[static_cast<std::size_t>(tool + 4)],
-                   out.filePath(QStringLiteral("chrome/tab%1_normal.png").arg(tool)));
-    }
-    const std::vector<QImage> buttons = {
-        button(Glyph::Options, true, 19, 19),  button(Glyph::Options, false, 19, 17),
-        button(Glyph::Minimise, true, 19, 19), button(Glyph::Minimise, false, 17, 17),
-        button(Glyph::Close, true, 19, 19),    button(Glyph::Close, false, 17, 17),
-    };
-    const char* const buttonNames[6] = {"options_hover",   "options_normal", "minimise_hover",
-                                        "minimise_normal", "close_hover",    "close_normal"};
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        ok &= save(buttons[i], out.filePath(QStringLiteral("chrome/%1.png").arg(QLatin1String(buttonNames[i]))));
+    std::vector<QImage> buttons;
+    for (const int scale : kScales) {
+        for (int skin = 0; skin < 3; ++skin) {
+            for (int tool = 0; tool < 4; ++tool) {
+                const QImage image =
+                    skin == 0 ? tidewater(tool, scale) : skin == 1 ? lattice(tool, scale) : obsidian(tool, scale);
+                if (scale == 1) {
+                    backgrounds.push_back(image);
+                }
+                const QString name = QStringLiteral("skins/%1/%2").arg(QLatin1String(kSkinNames[skin])).arg(tool);
+                ok &= save(image.convertToFormat(QImage::Format_RGB32), out.filePath(scaledName(name, scale)));
+            }
+        }
+        for (int tool = 0; tool < 4; ++tool) {
+            const QImage high = tab(tool, true, scale);
+            const QImage normal = tab(tool, false, scale);
+            if (scale == 1) {
+                tabs[static_cast<std::size_t>(tool)] = high;
+                tabs[static_cast<std::size_t>(tool + 4)] = normal;
+            }
+            ok &= save(high, out.filePath(scaledName(QStringLiteral("chrome/tab%1_high").arg(tool), scale)));
+            ok &= save(normal, out.filePath(scaledName(QStringLiteral("chrome/tab%1_normal").arg(tool), scale)));
+        }
+        const std::vector<QImage> scaled = {
+            button(Glyph::Options, true, 19, 19, scale),  button(Glyph::Options, false, 19, 17, scale),
+            button(Glyph::Minimise, true, 19, 19, scale), button(Glyph::Minimise, false, 17, 17, scale),
+            button(Glyph::Close, true, 19, 19, scale),    button(Glyph::Close, false, 17, 17, scale),
+        };
+        const char* const buttonNames[6] = {"options_hover",   "options_normal", "minimise_hover",
+                                            "minimise_normal", "close_hover",    "close_normal"};
+        for (std::size_t i = 0; i < scaled.size(); ++i) {
+            const QString name = QStringLiteral("chrome/%1").arg(QLatin1String(buttonNames[i]));
+            ok &= save(scaled[i], out.filePath(scaledName(name, scale)));
+        }
+        if (scale == 1) {
+            buttons = scaled;
+        }
     }
     const int previewAt = static_cast<int>(args.indexOf(QStringLiteral("--preview")));
     if (previewAt > 0 && previewAt + 1 < args.size()) {

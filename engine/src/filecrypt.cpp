@@ -3,18 +3,24 @@
 #include <kavrino/engine/numbers.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,31 +63,37 @@ private:
     int fd_;
 };
 
-bool readFully(int fd, unsigned char* buf, std::size_t len, uint64_t offset) {
+// 0, -1 when the file got shorter, or the system's error number.
+int readFully(int fd, unsigned char* buf, std::size_t len, uint64_t offset) {
     while (len > 0) {
         const ssize_t r = ::pread(fd, buf, len, static_cast<off_t>(offset));
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0)
-            return false; // an error, or the file got shorter
+        if (r < 0)
+            return errno;
+        if (r == 0)
+            return -1;
         buf += r;
         len -= static_cast<std::size_t>(r);
         offset += static_cast<uint64_t>(r);
     }
-    return true;
+    return 0;
 }
 
-bool writeFully(int fd, const unsigned char* buf, std::size_t len) {
+// 0 or the system's error number.
+int writeFully(int fd, const unsigned char* buf, std::size_t len) {
     while (len > 0) {
         const ssize_t r = ::write(fd, buf, len);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0)
-            return false;
+        if (r < 0)
+            return errno;
+        if (r == 0)
+            return ENOSPC;
         buf += r;
         len -= static_cast<std::size_t>(r);
     }
-    return true;
+    return 0;
 }
 
 // Reverses buf in place and XORs every byte with the key, swapping chunks from both ends.
@@ -140,59 +152,102 @@ void reverseXor(unsigned char* buf, std::size_t len, unsigned char key) {
 }
 #endif
 
+// This machine's name as it may stand in a file name.
+std::string hostTag() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return "host";
+    std::string tag;
+    for (const char* c = name; *c && tag.size() < 32; ++c)
+        tag += std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' ? *c : '_';
+    return tag;
+}
+
+bool isDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isHexDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // The output, beside its final place and nameless (or under a hidden name) until complete; removed unless
 // committed.
 class TempFile {
 public:
-    explicit TempFile(const std::string& outputPath) : outputPath_(outputPath) {}
+    TempFile(const std::string& outputPath, mode_t mode, bool unnamed)
+        : outputPath_(outputPath), mode_(mode), unnamed_(unnamed) {}
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() { discard(); }
 
-    bool create() {
+    // 0 or the system's error number.
+    int create() {
         const std::size_t slash = outputPath_.rfind('/');
         const std::string dir = slash == std::string::npos ? std::string() : outputPath_.substr(0, slash + 1);
         const std::string base = slash == std::string::npos ? outputPath_ : outputPath_.substr(slash + 1);
         if (base.empty())
-            return false;
+            return EISDIR;
         dir_ = dir.empty() ? "." : dir;
-        // Keep the name within the usual 255-byte limit whatever the output name's length.
-        stem_ = dir + "." + base.substr(0, 200) + ".";
+        removeLeftovers();
 #ifdef O_TMPFILE
         // A file without a name until it is complete: however the process ends, nothing of the run is left.
-        if (::access("/proc/self/fd", X_OK) == 0) {
-            const int fd = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (unnamed_ && ::access("/proc/self/fd", X_OK) == 0) {
+            const int fd = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 file_.adopt(fd);
-                return true;
+                return 0;
             }
         }
 #endif
-        // Where the file system has no unnamed files: a hidden name from the start.
-        return takeName([this](const std::string& path) {
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0)
-                return false;
-            file_.adopt(fd);
-            return true;
-        });
+        // Where the file system has no unnamed files: a hidden name from the start, which tells this program
+        // and the process, so that a later run can remove it should the process end before it could.
+        // The name keeps within the usual 255-byte limit whatever the output name's length.
+        const std::string stem =
+            dir + "." + base.substr(0, 160) + kMark + hostTag() + "-" + std::to_string(::getpid()) + "-";
+        std::mt19937_64 rng(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                            reinterpret_cast<uintptr_t>(this));
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            char suffix[24];
+            std::snprintf(suffix, sizeof suffix, "%012llx.tmp",
+                          static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
+            std::string path = stem + suffix;
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                file_.adopt(fd);
+                path_ = std::move(path);
+                return 0;
+            }
+            if (errno != EEXIST)
+                return errno;
+        }
+        return EEXIST;
     }
 
-    int fd() const { return file_.get(); }
+    int fd() const {
+        return file_.get();
+    }
 
-    // Flushes to the disk and moves the file to its final name.
-    bool commit() {
-        if (!file_.valid() || ::fsync(file_.get()) != 0)
-            return false;
-        if (path_.empty() && !takeName([this](const std::string& path) { return linkUnnamed(path); }))
-            return false;
-        if (!file_.reset())
-            return false;
-        if (::rename(path_.c_str(), outputPath_.c_str()) != 0)
-            return false;
-        path_.clear();
+    // Flushes to the disk and gives the file its final name, never taking the place of a file that is there.
+    CryptFileResult commit() {
+        if (!file_.valid())
+            return {CryptFileStatus::OutputNotWritten, EBADF};
+        if (::fchmod(file_.get(), mode_) != 0 || ::fsync(file_.get()) != 0)
+            return {CryptFileStatus::OutputNotWritten, errno};
+        if (path_.empty()) {
+            const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, outputPath_.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                return failedName(errno);
+            file_.reset();
+        } else {
+            if (!file_.reset())
+                return {CryptFileStatus::OutputNotWritten, errno};
+            if (const int error = moveWithoutReplacing())
+                return failedName(error);
+            path_.clear();
+        }
         syncFolder();
-        return true;
+        return {};
     }
 
     void discard() {
@@ -203,33 +258,60 @@ public:
     }
 
 private:
-    // Tries hidden names beside the output until make(name) succeeds, and keeps that name; a taken name just
-    // means another try. The name need not be secret: each try fails rather than use a name that exists.
-    template <class Make> bool takeName(Make make) {
-        std::mt19937_64 rng(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                            (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(this));
-        for (int attempt = 0; attempt < 64; ++attempt) {
-            char suffix[24];
-            std::snprintf(suffix, sizeof suffix, "%012llx.tmp",
-                          static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-            std::string path = stem_ + suffix;
-            if (make(path)) {
-                path_ = std::move(path);
-                return true;
-            }
-            if (errno != EEXIST)
-                return false;
+    static constexpr const char* kMark = ".kavrino-";
+
+    static CryptFileResult failedName(int error) {
+        return {error == EEXIST ? CryptFileStatus::OutputTaken : CryptFileStatus::OutputNotWritten, error};
+    }
+
+    // 0 or the system's error number (EEXIST when a file is at the output name).
+    int moveWithoutReplacing() const {
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, outputPath_.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return errno;
+        // A file system that cannot refuse in the rename: a second link fails on a taken name.
+        if (::link(path_.c_str(), outputPath_.c_str()) == 0) {
+            ::unlink(path_.c_str());
+            return 0;
         }
-        return false;
+        if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
+            return errno;
+        // Neither (FAT): look just before the rename.
+        struct stat info {};
+        if (::lstat(outputPath_.c_str(), &info) == 0)
+            return EEXIST;
+        return ::rename(path_.c_str(), outputPath_.c_str()) == 0 ? 0 : errno;
     }
 
-    // Gives the unnamed file the name; fails with EEXIST when the name is taken.
-    bool linkUnnamed(const std::string& path) const {
-        const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
-        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    // Temporary files of this program from this machine whose process is gone.
+    void removeLeftovers() const {
+        DIR* dir = ::opendir(dir_.c_str());
+        if (!dir)
+            return;
+        const std::string mark = kMark + hostTag() + "-";
+        const pid_t self = ::getpid();
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            const std::size_t at = name.rfind(mark);
+            if (name.size() < 2 || name[0] != '.' || at == std::string_view::npos)
+                continue;
+            // "<pid>-<12 hex digits>.tmp" after the mark.
+            const std::string_view rest = name.substr(at + mark.size());
+            const std::size_t dash = rest.find('-');
+            if (dash == std::string_view::npos || dash > 10 || rest.size() != dash + 17 ||
+                rest.substr(rest.size() - 4) != ".tmp" || !isDigits(rest.substr(0, dash)) ||
+                !isHexDigits(rest.substr(dash + 1, 12)))
+                continue;
+            const long pid = std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
+            if (pid <= 0 || pid == self || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+                continue;
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+        ::closedir(dir);
     }
 
-    // Makes the rename itself durable; a folder that cannot be synced changes nothing here.
+    // Makes the new name itself durable; a folder that cannot be synced changes nothing here.
     void syncFolder() const {
         Fd dir(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.valid())
@@ -237,8 +319,9 @@ private:
     }
 
     std::string outputPath_;
+    mode_t mode_;
+    bool unnamed_;
     std::string dir_;
-    std::string stem_;
     std::string path_; // empty while the file has no name
     Fd file_;
 };
@@ -291,27 +374,30 @@ private:
 
 } // namespace
 
-bool CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword, bool encrypt,
-               CryptFileObserver& observer) {
+CryptFileResult CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword,
+                          bool encrypt, CryptFileObserver& observer) {
     return CryptFile(inputPath, outputPath, keyword, encrypt, observer, CryptFileOptions{});
 }
 
-bool CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword,
-               [[maybe_unused]] bool encrypt, CryptFileObserver& observer, const CryptFileOptions& options) {
+CryptFileResult CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword,
+                          [[maybe_unused]] bool encrypt, CryptFileObserver& observer, const CryptFileOptions& options) {
     using Clock = std::chrono::steady_clock;
     const unsigned char key = keyByte(keyword);
 
-    Fd input(::open(inputPath.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opening a pipe or a device could wait for ever or never end; only a regular file is read.
+    Fd input(::open(inputPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!input.valid())
-        return false;
+        return {CryptFileStatus::InputUnreadable, errno};
     struct stat info {};
-    if (::fstat(input.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+    if (::fstat(input.get(), &info) != 0)
+        return {CryptFileStatus::InputUnreadable, errno};
+    if (!S_ISREG(info.st_mode))
+        return {CryptFileStatus::InputNotFile, S_ISDIR(info.st_mode) ? EISDIR : 0};
     const uint64_t total = static_cast<uint64_t>(info.st_size);
 
-    TempFile output(outputPath);
-    if (!output.create())
-        return false;
+    TempFile output(outputPath, info.st_mode & 0777, options.unnamedTemporary);
+    if (const int error = output.create())
+        return {CryptFileStatus::OutputNotMade, error};
 
     const std::size_t blockBytes = std::max<std::size_t>(1, options.blockBytes);
     const std::size_t bufferBytes =
@@ -321,17 +407,21 @@ bool CryptFile(const std::string& inputPath, const std::string& outputPath, std:
     Progress progress(observer, total);
     progress.start();
 
-    const auto endRun = [&](bool written) {
-        if (!written)
+    const auto endRun = [&](CryptFileResult result) {
+        if (!result)
             output.discard();
         input.reset();
         progress.finish();
-        return written;
+        return result;
+    };
+    const auto readFailure = [](int error) {
+        return error < 0 ? CryptFileResult{CryptFileStatus::InputChanged, 0}
+                         : CryptFileResult{CryptFileStatus::InputUnreadable, error};
     };
 
     observer.yield();
     if (!observer.running())
-        return endRun(false);
+        return endRun({CryptFileStatus::Stopped, 0});
 
     uint64_t done = 0;
     auto sliceStart = Clock::now();
@@ -339,11 +429,11 @@ bool CryptFile(const std::string& inputPath, const std::string& outputPath, std:
         const auto blockStart = Clock::now();
         const std::size_t len = static_cast<std::size_t>(std::min<uint64_t>(blockBytes, total - done));
         // Output bytes done .. done+len-1 come, reversed, from the input bytes just before n-done.
-        if (!readFully(input.get(), buffer.get(), len, total - done - len))
-            return endRun(false);
+        if (const int error = readFully(input.get(), buffer.get(), len, total - done - len))
+            return endRun(readFailure(error));
         reverseXor(buffer.get(), len, key);
-        if (!writeFully(output.fd(), buffer.get(), len))
-            return endRun(false);
+        if (const int error = writeFully(output.fd(), buffer.get(), len))
+            return endRun({CryptFileStatus::OutputNotWritten, error});
 #ifdef __linux__
         // Start writing this block to the disk now, so that the flush at the end has little left to wait for
         // while the window cannot yield.
@@ -359,10 +449,15 @@ bool CryptFile(const std::string& inputPath, const std::string& outputPath, std:
             progress.show(done);
             observer.yield();
             if (!observer.running())
-                return endRun(false);
+                return endRun({CryptFileStatus::Stopped, 0});
             sliceStart = Clock::now();
         }
     }
+    // A file that grew meanwhile would be transformed only in part.
+    if (::fstat(input.get(), &info) != 0)
+        return endRun({CryptFileStatus::InputUnreadable, errno});
+    if (static_cast<uint64_t>(info.st_size) != total)
+        return endRun({CryptFileStatus::InputChanged, 0});
     progress.show(total);
     return endRun(output.commit());
 }

@@ -1,6 +1,7 @@
 #include <kavrino/shell/Program.h>
 
 #include <kavrino/shell/Banner.h>
+#include <kavrino/tools/FormFiles.h>
 
 namespace kavrino::shell {
 
@@ -117,6 +118,24 @@ void Program::closeTool(int toolIndex) {
         return;
     }
     showModeless(exitSplash_.get());
+}
+
+void Program::endInOrder() {
+    if (ending_) {
+        return;
+    }
+    ending_ = true;
+    if (frmOptions* options = options_.loaded()) {
+        options->storeGroupKey();
+    }
+    // The process may end only once the run has removed what it was writing.
+    auto* files = qobject_cast<tools::FormFiles*>(loadedTool(2));
+    if (files && files->isRunning()) {
+        connect(files, &tools::FormFiles::runEnded, this, [this] { services_.desktop.quit(); });
+        files->haltForExit();
+        return;
+    }
+    services_.desktop.quit();
 }
 
 void Program::showOptions() {

@@ -1,5 +1,7 @@
 #include <kavrino/shell/ToolChrome.h>
 
+#include <kavrino/toolkit/pictures.h>
+
 #include <QEvent>
 #include <QPixmap>
 
@@ -12,7 +14,7 @@ toolkit::PictureBox* makePicture(toolkit::Form& window, const QString& name, int
     auto* box = new toolkit::PictureBox(&window, index);
     toolkit::place(box, QStringLiteral("%1(%2)").arg(name).arg(index), place.x(), place.y(), place.width(),
                    place.height());
-    box->setPixmap(QPixmap(image));
+    box->setPixmap(toolkit::pictureFor(image, window));
     return box;
 }
 

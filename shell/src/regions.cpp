@@ -139,7 +139,16 @@ int QtRegions::SetWindowRgn(QWidget* window, RegionHandle region, bool redraw) {
         if (found == regions_.end()) {
             return 0;
         }
-        window->setMask(found->second);
+        const qreal ratio = window->devicePixelRatioF();
+        if (ratio == 1.0) {
+            window->setMask(found->second);
+        } else {
+            // Qt scales a mask from logical pixels, so it gets the logical pixels that cover the region (for its
+            // own painting and hit tests, and where there is no window system to cut finer); the window system
+            // gets the region itself.
+            window->setMask(toolkit::logicalCover(found->second, ratio));
+            shapes_.setDeviceShape(*window, found->second);
+        }
         regions_.erase(found);
     }
     if (redraw) {

@@ -9,7 +9,7 @@
 namespace kavrino::shell {
 
 TwipsPerPixel screenTwipsPerPixel() {
-    return {static_cast<float>(toolkit::twipsPerPixelX()), static_cast<float>(toolkit::twipsPerPixelY())};
+    return {static_cast<float>(toolkit::deviceTwipsPerPixelX()), static_cast<float>(toolkit::deviceTwipsPerPixelY())};
 }
 
 std::int32_t designToPixels(std::int16_t value, float scale, float twipsPerPixel, float offset) {

@@ -1,6 +1,7 @@
 #include <kavrino/shell/skins.h>
 
 #include <kavrino/toolkit/form.h>
+#include <kavrino/toolkit/pictures.h>
 
 #include <QPixmap>
 
@@ -50,7 +51,7 @@ RegionHandle MakeSkinRegion(Skin skin, SkinRegions& regions) {
 void ApplySkin(Skin skin, ToolWindows& windows, SkinRegions& regions) {
     for (int k = 0; k < ToolCount; ++k) {
         toolkit::Form& window = windows.toolWindow(k);
-        window.setPicture(QPixmap(skinPicturePath(skin, k)));
+        window.setPicture(toolkit::pictureFor(skinPicturePath(skin, k), window));
         regions.api().SetWindowRgn(&window, MakeSkinRegion(skin, regions), true);
     }
 }

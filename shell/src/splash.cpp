@@ -36,15 +36,27 @@ void makeOutlines(toolkit::Form& window, std::array<toolkit::Shape*, OutlineCoun
     }
 }
 
-// Covers the screen and centres every outline on it (halves rounded half to even when placed).
+// Design pixels in the window's device pixels, rounded half to even.
+int devicePixels(double design, double ratio) {
+    return static_cast<int>(toolkit::toLong(design * ratio));
+}
+
+// Covers the screen and centres every outline on it (halves rounded half to even when placed), in the screen's
+// device pixels.
 void coverScreen(toolkit::Form& window, std::array<toolkit::Shape*, OutlineCount>& outlines) {
     const QRect screen = screenGeometry();
     window.setInnerSize(screen.width(), screen.height());
     window.move(0, 0);
+    const double ratio = window.devicePixelRatioF();
+    const int width = devicePixels(window.width(), ratio);
+    const int height = devicePixels(window.height(), ratio);
     for (int i = 0; i < OutlineCount; ++i) {
-        const double left = window.width() / 2.0 - outlineWidth(i) / 2.0;
-        const double top = window.height() / 2.0 - outlineHeight(i) / 2.0;
-        outlines[static_cast<std::size_t>(i)]->move(toolkit::toLong(left), toolkit::toLong(top));
+        const int outlineW = devicePixels(outlineWidth(i), ratio);
+        const int outlineH = devicePixels(outlineHeight(i), ratio);
+        const double left = width / 2.0 - outlineW / 2.0;
+        const double top = height / 2.0 - outlineH / 2.0;
+        outlines[static_cast<std::size_t>(i)]->setDeviceGeometry(
+            QRect(static_cast<int>(toolkit::toLong(left)), static_cast<int>(toolkit::toLong(top)), outlineW, outlineH));
     }
 }
 
@@ -132,9 +144,11 @@ void Splash2::Timer1_Timer() {
     }
     --step_;
     const Offset offset = kStepOffsets[direction_];
-    const QPoint from = Shape1[static_cast<std::size_t>(step_ + 1)]->pos();
+    const double ratio = devicePixelRatioF();
+    const QPoint from = Shape1[static_cast<std::size_t>(step_ + 1)]->deviceGeometry().topLeft();
     toolkit::Shape* next = Shape1[static_cast<std::size_t>(step_)];
-    next->move(from.x() + offset.dx, from.y() + offset.dy);
+    next->setDeviceGeometry(QRect(from + QPoint(devicePixels(offset.dx, ratio), devicePixels(offset.dy, ratio)),
+                                  next->deviceGeometry().size()));
     Shape1[static_cast<std::size_t>(step_ + 1)]->hide();
     next->show();
     if (step_ == 0) {

@@ -1,5 +1,7 @@
 #include <kavrino/engine.h>
 
+#include "../support/scoped_mount.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +26,8 @@ namespace fs = std::filesystem;
 using kavrino::engine::CryptFile;
 using kavrino::engine::CryptFileObserver;
 using kavrino::engine::CryptFileOptions;
+using kavrino::engine::CryptFileResult;
+using kavrino::engine::CryptFileStatus;
 using Events = std::vector<std::string>;
 
 // The key byte a keyword should give: the sum of the characters' places in the key character order
@@ -333,7 +339,8 @@ TEST_F(FileCryptTest, InputShrinkingDuringTheRunFailsCleanly) {
             ASSERT_EQ(::truncate(in.c_str(), 1000), 0);
         }
     };
-    EXPECT_FALSE(CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)}));
+    EXPECT_EQ(CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0)}).status,
+              CryptFileStatus::InputChanged);
     EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
     ASSERT_GE(observer.events.size(), 2u);
     EXPECT_EQ(observer.events[observer.events.size() - 2], "hide");
@@ -376,37 +383,192 @@ TEST_F(FileCryptTest, TheProcessEndingMidRunLeavesNothing) {
     EXPECT_EQ(readFile(in), input);
 }
 
-TEST_F(FileCryptTest, MissingInputGivesNoOutputAndNoProgress) {
-    RecordingObserver observer;
-    EXPECT_FALSE(CryptFile(path("absent.bin"), path("out"), "k", true, observer));
-    EXPECT_TRUE(entries().empty());
-    EXPECT_TRUE(observer.events.empty());
-
-    // A folder is not a file to transform either.
+// Inputs that are not regular files are refused before anything is read: a pipe with no writer, a device
+// without end, a folder. None of them may keep the run waiting.
+TEST_F(FileCryptTest, InputsThatAreNoRegularFilesReturnAtOnceWithTheReason) {
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     fs::create_directory(dir / "sub");
-    EXPECT_FALSE(CryptFile(path("sub"), path("out"), "k", true, observer));
-    EXPECT_EQ(entries(), (std::vector<std::string>{"sub"}));
+    struct Case {
+        std::string input;
+        CryptFileStatus status;
+        int error;
+    };
+    const Case cases[] = {
+        {path("absent.bin"), CryptFileStatus::InputUnreadable, ENOENT},
+        {path("pipe"), CryptFileStatus::InputNotFile, 0},
+        {"/dev/zero", CryptFileStatus::InputNotFile, 0},
+        {path("sub"), CryptFileStatus::InputNotFile, EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        RecordingObserver observer;
+        const CryptFileResult result = CryptFile(c.input, path("out"), "k", true, observer);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_TRUE(observer.events.empty());
+        EXPECT_EQ(entries(), (std::vector<std::string>{"pipe", "sub"}));
+    }
 }
 
-TEST_F(FileCryptTest, UnwritableOutputFolderGivesNoOutput) {
+TEST_F(FileCryptTest, UnwritableOutputFolderGivesNoOutputAndTheReason) {
     const std::string in = writeInput(randomBytes(100, 16));
     RecordingObserver observer;
-    EXPECT_FALSE(CryptFile(in, path("missing/out"), "k", true, observer));
+    CryptFileResult result = CryptFile(in, path("missing/out"), "k", true, observer);
+    EXPECT_EQ(result.status, CryptFileStatus::OutputNotMade);
+    EXPECT_EQ(result.error, ENOENT);
 
-    // Permission bits do not hold back root; a folder of the proc file system refuses new files to anyone.
-    std::string readOnly = "/proc/kavrino-out";
-    if (::geteuid() != 0) {
-        fs::create_directory(dir / "ro");
+    // Permission bits do not hold back root; a read-only mount holds back anyone.
+    fs::create_directory(dir / "ro");
+    std::unique_ptr<kavrino::testsupport::ScopedMount> mount;
+    int expected = EACCES;
+    if (::geteuid() == 0) {
+        std::string why;
+        mount = kavrino::testsupport::ScopedMount::readOnly(path("ro"), why);
+        if (!mount)
+            GTEST_SKIP() << "the missing folder was tried; a read-only one needs a mount: " << why;
+        expected = EROFS;
+    } else {
         fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-        readOnly = path("ro/out");
     }
-    EXPECT_FALSE(CryptFile(in, readOnly, "k", true, observer));
-    EXPECT_FALSE(fs::exists(readOnly));
+    for (bool unnamed : {true, false}) {
+        result = CryptFile(in, path("ro/out"), "k", true, observer, {1 << 20, std::chrono::milliseconds(10), unnamed});
+        EXPECT_EQ(result.status, CryptFileStatus::OutputNotMade);
+        EXPECT_EQ(result.error, expected);
+        EXPECT_FALSE(fs::exists(path("ro/out")));
+    }
     EXPECT_TRUE(observer.events.empty());
-    if (::geteuid() != 0)
-        fs::permissions(dir / "ro", fs::perms::owner_all, std::filesystem::perm_options::add);
+    mount.reset();
+    fs::permissions(dir / "ro", fs::perms::owner_all, std::filesystem::perm_options::add);
     fs::remove(dir / "ro");
     EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+}
+
+TEST_F(FileCryptTest, AFullDiskFailsWithItsReasonAndLeavesNothing) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    fs::create_directory(dir / "small");
+    std::string why;
+    const auto mount = kavrino::testsupport::ScopedMount::tmpfs(path("small"), 64 << 10, why);
+    if (!mount)
+        GTEST_SKIP() << why;
+    const std::string in = writeInput(randomBytes(1 << 20, 19));
+    for (bool unnamed : {true, false}) {
+        RecordingObserver observer;
+        const CryptFileResult result =
+            CryptFile(in, path("small/out"), "k", true, observer, {16 << 10, std::chrono::nanoseconds(0), unnamed});
+        EXPECT_EQ(result.status, CryptFileStatus::OutputNotWritten);
+        EXPECT_EQ(result.error, ENOSPC);
+        EXPECT_TRUE(fs::is_empty(dir / "small"));
+        EXPECT_EQ(observer.events.back(), "label 0%");
+    }
+}
+
+// A file that appears at the output name while the run works is never replaced: the run fails and the other
+// file stays as it was, byte for byte.
+TEST_F(FileCryptTest, AFileAppearingAtTheOutputNameDuringTheRunIsKept) {
+    const std::string planted = randomBytes(777, 20);
+    const std::string in = writeInput(randomBytes(4000, 21));
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "nameless temporary" : "named temporary");
+        RecordingObserver observer;
+        observer.onYield = [&](int yields) {
+            if (yields == 2)
+                std::ofstream(path("out"), std::ios::binary).write(planted.data(), planted.size());
+        };
+        const CryptFileResult result =
+            CryptFile(in, path("out"), "k", true, observer, {1000, std::chrono::nanoseconds(0), unnamed});
+        EXPECT_EQ(result.status, CryptFileStatus::OutputTaken);
+        EXPECT_EQ(result.error, EEXIST);
+        EXPECT_EQ(readFile(path("out")), planted);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin", "out"}));
+        fs::remove(path("out"));
+    }
+}
+
+TEST_F(FileCryptTest, TheOutputGetsTheInputsPermissionBits) {
+    const ::mode_t oldMask = ::umask(022);
+    for (::mode_t mode : {0600, 0640, 0664, 0444}) {
+        for (bool unnamed : {true, false}) {
+            SCOPED_TRACE(std::to_string(mode) + (unnamed ? " nameless" : " named"));
+            const std::string in = writeInput(randomBytes(100, 22));
+            ASSERT_EQ(::chmod(in.c_str(), mode), 0);
+            RecordingObserver observer;
+            ASSERT_TRUE(
+                CryptFile(in, path("out"), "k", true, observer, {1 << 20, std::chrono::milliseconds(10), unnamed}));
+            struct stat info {};
+            ASSERT_EQ(::stat(path("out").c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, mode);
+            fs::remove(path("out"));
+            ::chmod(in.c_str(), 0600);
+        }
+    }
+    ::umask(oldMask);
+}
+
+// Where the file system has no nameless files, the temporary file has a name from the start: a stop or a
+// failure removes it, and what a process that was killed left is removed by the next run into that folder.
+TEST_F(FileCryptTest, NamedTemporaryFilesNeverOutliveTheirRun) {
+    const CryptFileOptions named{1000, std::chrono::nanoseconds(0), false};
+    const std::string input = randomBytes(4000, 23);
+    const std::string in = writeInput(input);
+    std::vector<std::string> seen;
+    RecordingObserver observer;
+    observer.onYield = [&](int) {
+        for (const std::string& name : entries())
+            if (name != "in.bin")
+                seen.push_back(name);
+    };
+    observer.stopAtYield = 3;
+    EXPECT_EQ(CryptFile(in, path("out"), "k", true, observer, named).status, CryptFileStatus::Stopped);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+    ASSERT_FALSE(seen.empty());
+    // Hidden, named after the output, telling the program and the process.
+    const std::string tag = ".out.kavrino-";
+    EXPECT_EQ(seen[0].rfind(tag, 0), 0u) << seen[0];
+    EXPECT_NE(seen[0].find("-" + std::to_string(::getpid()) + "-"), std::string::npos) << seen[0];
+    EXPECT_EQ(seen[0].substr(seen[0].size() - 4), ".tmp");
+
+    RecordingObserver failing;
+    failing.onYield = [&](int yields) {
+        if (yields == 2)
+            ASSERT_EQ(::truncate(in.c_str(), 100), 0);
+    };
+    EXPECT_EQ(CryptFile(in, path("out"), "k", true, failing, named).status, CryptFileStatus::InputChanged);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.bin"}));
+
+    // A process killed in the middle of a run leaves its temporary file.
+    std::ofstream(in, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RecordingObserver dying;
+        dying.onYield = [](int yields) {
+            if (yields == 3)
+                ::raise(SIGKILL);
+        };
+        CryptFile(in, path("out"), "k", true, dying, named);
+        std::_Exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> left = entries();
+    ASSERT_EQ(left.size(), 2u);
+    const std::string leftover = left[0] == "in.bin" ? left[1] : left[0];
+    EXPECT_NE(leftover.find("-" + std::to_string(child) + "-"), std::string::npos) << leftover;
+
+    // One of a process that still lives stays; so does a file that only looks a little like ours.
+    std::string alive = leftover;
+    alive.replace(alive.find("-" + std::to_string(child) + "-"), std::to_string(child).size() + 2,
+                  "-" + std::to_string(::getppid()) + "-");
+    std::ofstream(path(alive)) << "x";
+    std::ofstream(path(".out.kavrino-notes.tmp")) << "x";
+
+    RecordingObserver next;
+    ASSERT_TRUE(CryptFile(in, path("other"), "k", true, next, named));
+    EXPECT_EQ(entries(), (std::vector<std::string>{".out.kavrino-notes.tmp", alive, "in.bin", "other"}));
+    EXPECT_EQ(readFile(path("other")), transformed(input, expectedKey("k")));
 }
 
 TEST_F(FileCryptTest, LongOutputNameStillGetsItsTemporaryFile) {

@@ -2,7 +2,11 @@
 #include "skin_fakes.h"
 
 #include <kavrino/shell/splash.h>
+#include <kavrino/toolkit/pictures.h>
 #include <kavrino/toolkit/testing/doubles.h>
+
+#include <QCryptographicHash>
+#include <QFile>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -111,6 +115,111 @@ TEST(SkinPictures, EveryPictureIsThereInItsSize) {
         EXPECT_EQ(QImage(QStringLiteral(":/chrome/%1_hover.png").arg(QLatin1String(name))).size(), QSize(19, 19));
         EXPECT_EQ(QImage(QStringLiteral(":/chrome/%1_normal.png").arg(QLatin1String(name))).size(), QSize(17, 17));
     }
+}
+
+// Every picture's name under ":/", at 1x.
+QStringList everyPicture() {
+    QStringList names;
+    for (const Skin skin : {Skin::Tidewater, Skin::Lattice, Skin::Obsidian}) {
+        for (int k = 0; k < ToolCount; ++k) {
+            names << skinPicturePath(skin, k);
+        }
+    }
+    for (int t = 0; t < 4; ++t) {
+        names << QStringLiteral(":/chrome/tab%1_high.png").arg(t) << QStringLiteral(":/chrome/tab%1_normal.png").arg(t);
+    }
+    for (const char* name : {"options", "minimise", "close"}) {
+        names << QStringLiteral(":/chrome/%1_hover.png").arg(QLatin1String(name))
+              << QStringLiteral(":/chrome/%1_normal.png").arg(QLatin1String(name));
+    }
+    return names;
+}
+
+TEST(SkinPictures, EveryPictureHasATwinOfTwiceItsSizeDrawnAnew) {
+    for (const QString& name : everyPicture()) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage single(name);
+        const QImage twin(toolkit::doubleSizePath(name));
+        ASSERT_FALSE(twin.isNull());
+        EXPECT_EQ(twin.size(), single.size() * 2);
+        // Drawn at twice the size, not blown up: some 2 x 2 block of the twin is not one colour.
+        bool detail = false;
+        for (int y = 0; y + 1 < twin.height() && !detail; y += 2) {
+            for (int x = 0; x + 1 < twin.width() && !detail; x += 2) {
+                const QRgb c = twin.pixel(x, y);
+                detail = twin.pixel(x + 1, y) != c || twin.pixel(x, y + 1) != c || twin.pixel(x + 1, y + 1) != c;
+            }
+        }
+        EXPECT_TRUE(detail);
+    }
+}
+
+// The 1x pictures are what every screen at 100 % has shown so far; remaking them changes this table on purpose.
+TEST(SkinPictures, SingleSizePicturesStayAsTheyWere) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"chrome/close_hover.png", "01cb2f80e29a97a8"},
+        {"chrome/close_normal.png", "e5823d1ca1e8f1ee"},
+        {"chrome/minimise_hover.png", "d47955ea4ee26917"},
+        {"chrome/minimise_normal.png", "f454b8d3d0784124"},
+        {"chrome/options_hover.png", "de0c4e4ddebc47be"},
+        {"chrome/options_normal.png", "db7606d952dce64e"},
+        {"chrome/tab0_high.png", "db4fc4889e4ffa61"},
+        {"chrome/tab0_normal.png", "931e4bb0632c9272"},
+        {"chrome/tab1_high.png", "778d7f618e4b1c51"},
+        {"chrome/tab1_normal.png", "4ab58d72edcae76e"},
+        {"chrome/tab2_high.png", "6461774d2bb7542c"},
+        {"chrome/tab2_normal.png", "60174eae5349f059"},
+        {"chrome/tab3_high.png", "9af5fec3b9d8eca3"},
+        {"chrome/tab3_normal.png", "040e52c0dd5aef22"},
+        {"skins/lattice/0.png", "a3e777b3e3774140"},
+        {"skins/lattice/1.png", "73315217d6929a6f"},
+        {"skins/lattice/2.png", "f1240599deb30f35"},
+        {"skins/lattice/3.png", "00c2b479bfbac4ae"},
+        {"skins/obsidian/0.png", "848aa7538ca83f66"},
+        {"skins/obsidian/1.png", "7e16cc8616ac7b2f"},
+        {"skins/obsidian/2.png", "6d5f4f9956ab8d9c"},
+        {"skins/obsidian/3.png", "757af9018db2ccb3"},
+        {"skins/tidewater/0.png", "adb3954888fa1b91"},
+        {"skins/tidewater/1.png", "424937d3e3ed74f5"},
+        {"skins/tidewater/2.png", "2f11f565202ff0ae"},
+        {"skins/tidewater/3.png", "28807ccedb981b9b"},
+    };
+    ASSERT_EQ(std::size(expected), static_cast<std::size_t>(everyPicture().size()));
+    for (const auto& [name, prefix] : expected) {
+        QFile file(QStringLiteral(":/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        EXPECT_EQ(hash.left(16).toStdString(), prefix) << name;
+    }
+}
+
+TEST(SkinPictures, EachScreenGetsThePictureForItsDensity) {
+    const QString name = skinPicturePath(Skin::Obsidian, 2);
+    const QImage single(name);
+    const QImage twin(toolkit::doubleSizePath(name));
+
+    // At 1x (and below) the picture itself, untouched.
+    for (const qreal ratio : {1.0, 0.75}) {
+        const QPixmap picture = toolkit::pictureFor(name, ratio);
+        EXPECT_EQ(picture.devicePixelRatio(), 1.0);
+        EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_RGB32), single.convertToFormat(QImage::Format_RGB32));
+    }
+    // At 2x the twin, drawn at the 1x picture's size.
+    const QPixmap doubled = toolkit::pictureFor(name, 2.0);
+    EXPECT_EQ(doubled.devicePixelRatio(), 2.0);
+    EXPECT_EQ(doubled.deviceIndependentSize(), QSizeF(650, 453));
+    EXPECT_EQ(doubled.toImage().convertToFormat(QImage::Format_RGB32), twin.convertToFormat(QImage::Format_RGB32));
+    // At 1.5x the twin scaled down, never the 1x picture scaled up.
+    const QPixmap between = toolkit::pictureFor(name, 1.5);
+    EXPECT_EQ(between.devicePixelRatio(), 1.5);
+    EXPECT_EQ(between.size(), QSize(975, 680));
+    const QImage fromTwin = twin.scaled(975, 680, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage fromSingle = single.scaled(975, 680, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(between.toImage().convertToFormat(QImage::Format_RGB32), fromTwin.convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(between.toImage().convertToFormat(QImage::Format_RGB32), fromSingle.convertToFormat(QImage::Format_RGB32));
+    // A picture without a twin is used as it is.
+    EXPECT_EQ(toolkit::pictureFor(QStringLiteral(":/no/such.png"), 2.0).isNull(), true);
+    EXPECT_EQ(toolkit::doubleSizePath(QStringLiteral(":/chrome/close_normal.png")), ":/chrome/close_normal@2x.png");
 }
 
 // ---- Splash

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace kavrino::toolkit {
 namespace {
@@ -26,6 +28,34 @@ TEST(Ansi, CharactersOutsideTheCodePageBecomeOneQuestionMark) {
     EXPECT_EQ(toAnsi(QString::fromUtf8("a\u0416b")), "a?b");     // Cyrillic
     EXPECT_EQ(toAnsi(QString::fromUtf8("x\U0001F600y")), "x?y"); // one character, two UTF-16 units
     EXPECT_EQ(toAnsi(QString::fromUtf8("\u20AC\u2122\r\n")), "\x80\x99\r\n");
+}
+
+TEST(Ansi, FirstCharacterThatDoesNotConvertIsAWholeCodePoint) {
+    constexpr long kNone = -1;
+    const std::pair<QString, long> cases[] = {
+        {QString(), kNone},
+        {QStringLiteral("plain ? text\t\r\n"), kNone},
+        {QStringLiteral("é€ß…ÿ\u0081\u009D"), kNone}, // the undefined codes keep their C1 characters
+        {QStringLiteral("aЖb日"), 0x0416},
+        {QStringLiteral("€Ω"), 0x03A9},
+        {QStringLiteral("x😀Ж"), 0x1F600},                       // one character, not its first half
+        {QStringLiteral("a") + QChar(0xD83D), 0xD83D},          // a high half at the end
+        {QStringLiteral("a") + QChar(0xD83D) + u'b', 0xD83D},   // a high half before no low half
+        {QString(QChar(0xDE00)) + QStringLiteral("😀"), 0xDE00}, // a low half first
+        {QString(QChar(0x0080)), 0x0080},                       // a C1 character that 0x80 does not carry
+        {QString(QChar(0xFFFD)), 0xFFFD},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::optional<char32_t> found = firstNonAnsi(text);
+        EXPECT_EQ(found ? static_cast<long>(*found) : kNone, expected) << text.toStdString();
+    }
+}
+
+TEST(Ansi, ACharacterPassesTheCheckExactlyWhenItRoundTrips) {
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const QString text(QChar(static_cast<char16_t>(c)));
+        EXPECT_EQ(!firstNonAnsi(text).has_value(), fromAnsi(toAnsi(text)) == text) << std::hex << static_cast<unsigned>(c);
+    }
 }
 
 struct LeadingCase {

@@ -1,11 +1,17 @@
 #include <kavrino/toolkit/files.h>
 
+#include "../support/scoped_mount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kavrino::toolkit {
@@ -98,14 +104,41 @@ TEST_F(Files, FailedWriteLeavesNothingBehind) {
     EXPECT_TRUE(QDir(at("sub")).isEmpty());
 }
 
+// Also for root, which permission bits do not hold back: a read-only mount does.
 TEST_F(Files, ReadOnlyFolderRefusesTheWrite) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
-    }
     QDir(dir.path()).mkdir("ro");
-    QFile::setPermissions(at("ro"), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_FALSE(writeTextLines(at("ro/out.txt"), {QStringLiteral("x")}));
+    std::unique_ptr<testsupport::ScopedMount> mount;
+    if (::geteuid() == 0) {
+        std::string why;
+        mount = testsupport::ScopedMount::readOnly(at("ro").toStdString(), why);
+        if (!mount) {
+            GTEST_SKIP() << why;
+        }
+    } else {
+        QFile::setPermissions(at("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    QString error;
+    EXPECT_FALSE(writeTextLines(at("ro/out.txt"), {QStringLiteral("x")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(at("ro/out.txt")));
+    mount.reset();
     QFile::setPermissions(at("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(Files, NewTextFilesAreTheUsersAloneAndReplacedOnesKeepTheirMode) {
+    const mode_t oldMask = ::umask(022);
+    ASSERT_TRUE(writeTextLines(at("new.txt"), {QStringLiteral("secret")}));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(at("new.txt")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    for (const mode_t mode : {0640u, 0644u, 0600u}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(at("new.txt")).constData(), mode), 0);
+        ASSERT_TRUE(writeTextLines(at("new.txt"), {QStringLiteral("again")}));
+        ASSERT_EQ(::stat(QFile::encodeName(at("new.txt")).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+    }
+    ::umask(oldMask);
 }
 
 } // namespace

@@ -4,8 +4,10 @@ add_executable(toolkit_tests
     convert_test.cpp
     files_test.cpp
     filelists_test.cpp
+    signals_test.cpp
     system_test.cpp
     doubles_test.cpp
+    windowshape_test.cpp
 )
 target_link_libraries(toolkit_tests PRIVATE kavrino_toolkit kavrino_toolkit_testing kavrino_qtest_main)
 kavrino_warnings(toolkit_tests)

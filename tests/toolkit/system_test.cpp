@@ -1,5 +1,6 @@
 #include <kavrino/toolkit/screen.h>
 #include <kavrino/toolkit/system.h>
+#include <kavrino/toolkit/testing/doubles.h>
 
 #include <QApplication>
 #include <QDir>
@@ -20,8 +21,12 @@
 #include <functional>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace kavrino::toolkit {
 namespace {
+
+using testing::ScriptedDialogs;
 
 // ---- random numbers
 
@@ -79,7 +84,7 @@ TEST_F(Settings, MissingFileReadsDefaults) {
 }
 
 TEST_F(Settings, TextsRoundTripExactly) {
-    const QString values[] = {
+    QStringList values = {
         "3",
         "",
         " lead and trail ",
@@ -87,30 +92,82 @@ TEST_F(Settings, TextsRoundTripExactly) {
         "a, b",
         "x=y",
         "semi;colon",
+        ";lead",
         "\"quoted\"",
+        "\"",
         "back\\slash",
+        "\\",
+        "\\u0041",
         "@Variant(x)",
         "#hash",
         "[Skin]",
-        QString::fromUtf8("\u20ACuro \u00E9\u00E8"),
+        "]",
+        "tab\there\t",
+        QString::fromUtf8("\u20ACuro \u00E9\u00E8 \U0001F600 \u00A0\u2028\uFEFF"),
         "line1\r\nline2",
         "0",
+        QStringLiteral("NewKey") + QChar(0) + QStringLiteral("x"),
+        QString(QChar(0x7F)) + QChar(0x85) + QChar(0x9F),
+        QString(QChar(0xD800)) + "a" + QChar(0xDC00), // halves of surrogate pairs on their own
     };
+    for (char16_t c = 0; c < 0x20; ++c) {
+        values << QStringLiteral("<") + QChar(c) + QStringLiteral(">");
+    }
     IniSettings writer(path());
-    int n = 0;
-    for (const QString& v : values) {
-        writer.write("CM", QStringLiteral("K%1").arg(n++), v);
-        EXPECT_TRUE(writer.lastWriteOk());
+    for (int n = 0; n < values.size(); ++n) {
+        writer.write("CM", QStringLiteral("K%1").arg(n), values[n]);
+        ASSERT_TRUE(writer.lastWriteOk());
+        // The same texts as keys and section names.
+        writer.write(values[n], values[n], QString::number(n));
+        ASSERT_TRUE(writer.lastWriteOk());
     }
     IniSettings reader(path());
-    n = 0;
-    for (const QString& v : values) {
-        EXPECT_EQ(reader.read("CM", QStringLiteral("K%1").arg(n++), "default"), v);
+    for (int n = 0; n < values.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(reader.read("CM", QStringLiteral("K%1").arg(n), "default"), values[n]);
+        EXPECT_EQ(reader.read(values[n], values[n], "default"), QString::number(n));
     }
     EXPECT_EQ(reader.read("CM", "missing", "d"), QStringLiteral("d"));
     EXPECT_EQ(reader.read("CF", "K0", "d"), QStringLiteral("d"));
+    EXPECT_FALSE(QFile::exists(path() + ".damaged"));
 }
 
+// A group key with a NUL once made the whole file unreadable: every other setting fell back to its default.
+TEST_F(Settings, AControlCharacterInOneValueLeavesTheOthersAlone) {
+    ScriptedDialogs dialogs;
+    IniSettings options(path(), &dialogs);
+    options.write("Skin", "PG", "2");
+    options.write("CF", "ROF", "1");
+    options.write("CM", "PK", QStringLiteral("NewKey") + QChar(0) + QStringLiteral("x"));
+    IniSettings later(path(), &dialogs);
+    EXPECT_EQ(later.read("Skin", "PG", "0"), QStringLiteral("2"));
+    EXPECT_EQ(later.read("CF", "ROF", "2"), QStringLiteral("1"));
+    EXPECT_EQ(later.read("CM", "PK", "0"), QStringLiteral("NewKey") + QChar(0) + QStringLiteral("x"));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Settings, ParsedOnceAndReadAgainOnlyWhenChangedOnDisk) {
+    IniSettings store(path());
+    store.write("CM", "PK", "first");
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(store.read("CM", "PK", "0"), QStringLiteral("first"));
+    }
+    EXPECT_EQ(store.loads(), 0); // its own write needs no reading back
+
+    IniSettings other(path());
+    EXPECT_EQ(other.read("CM", "PK", "0"), QStringLiteral("first"));
+    other.write("CM", "PK", "second");
+    EXPECT_EQ(store.read("CM", "PK", "0"), QStringLiteral("second"));
+    EXPECT_EQ(store.read("CM", "PK", "0"), QStringLiteral("second"));
+    EXPECT_EQ(store.loads(), 1);
+
+    // Rewritten in place by another program, same length.
+    writeRaw("[CM]\nPK=\"third!\"\n");
+    EXPECT_EQ(store.read("CM", "PK", "0"), QStringLiteral("third!"));
+    // Removed: the defaults.
+    QFile::remove(path());
+    EXPECT_EQ(store.read("CM", "PK", "0"), QStringLiteral("0"));
+}
 TEST_F(Settings, SectionsKeepTheirKeysApartAndWritesReplace) {
     IniSettings store(path());
     store.write("Skin", "PG", "1");
@@ -140,46 +197,159 @@ TEST_F(Settings, FileAndFolderAreTheUsersAlone) {
     EXPECT_EQ(QFile::permissions(path()) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TEST_F(Settings, DamagedFileReadsDefaultsAndIsKeptAsideOnWrite) {
+TEST_F(Settings, DamagedFileReadsDefaultsIsKeptAsideAndToldOnce) {
     const QByteArray damaged[] = {
-        QByteArray("[Skin\nPG=1\n"),          QByteArray("\x00\x01\xff\xfe[\x00]=\n", 10),
-        QByteArray("[Skin]\nPG\n=\n\n[[[\n"), QByteArray("PG=1\n[Skin]\nPG=\"open\n"),
-        QByteArray("[Skin]\nPG=\"1\\x\"\n"),  QByteArray("[Skin]\nPG=\xff\xfe\n"),
+        QByteArray("[Skin\nPG=1\n"),
+        QByteArray("\x00\x01\xff\xfe[\x00]=\n", 10),
+        QByteArray("[Skin]\nPG\n=\n\n[[[\n"),
+        QByteArray("PG=1\n[Skin]\nPG=\"open\n"),
+        QByteArray("[Skin]\nPG=\"1\\x\"\n"),
+        QByteArray("[Skin]\nPG=\xff\xfe\n"),
+        QByteArray("[Skin]\nPG=\"\\u12\"\n"),
+        QByteArray("[Skin]\n\"PG\" 1\n"),
+        QByteArray("[Skin]\nPG=1\n") + QByteArray((1 << 20), ';'),
     };
     for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        QFile::remove(path() + ".damaged");
         writeRaw(bytes);
-        IniSettings store(path());
-        EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0")) << bytes.toStdString();
+        ScriptedDialogs dialogs;
+        IniSettings store(path(), &dialogs);
+        EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+        EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
         store.write("CM", "PK", "key");
         EXPECT_EQ(store.read("CM", "PK", "0"), QStringLiteral("key"));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        const QString reason = bytes.size() > (1 << 20) ? QStringLiteral("it is larger than 1 MiB")
+                                                        : QStringLiteral("its contents are damaged");
+        EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("The settings file \"%1\" could not be read (%2). It has been "
+                                                        "kept as \"%1.damaged\", and the default settings are used.")
+                                             .arg(path(), reason));
+        EXPECT_EQ(dialogs.shown[0].icon, Icon::Critical);
+        QFile aside(path() + ".damaged");
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), bytes);
     }
-    writeRaw("[Skin\nPG=1\n");
-    IniSettings store(path());
-    EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
-    store.write("CM", "PK", "key");
-    QFile aside(path() + ".damaged");
-    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(aside.readAll(), QByteArray("[Skin\nPG=1\n"));
 }
 
 TEST_F(Settings, HandEditedFilesRead) {
-    writeRaw("; comment\r\n[Skin]\r\n  PG = 2  \r\n# more\r\n[CM]\nPK=a, b\nPK2=\"x\\\"y\"\n");
+    writeRaw("; comment\r\n[Skin]\r\n  PG = 2  \r\n# more\r\n[CM]\nPK=a, b\nPK2=\"x\\\"y\"\n[\"CF\"]\n\"ROF\" = 1\n");
     IniSettings store(path());
     EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("2"));
     EXPECT_EQ(store.read("CM", "PK", "0"), QStringLiteral("a, b"));
     EXPECT_EQ(store.read("CM", "PK2", "0"), QStringLiteral("x\"y"));
+    EXPECT_EQ(store.read("CF", "ROF", "0"), QStringLiteral("1"));
     store.write("Skin", "PG", "3"); // other keys survive a write
     EXPECT_EQ(store.read("CM", "PK", "0"), QStringLiteral("a, b"));
     EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("3"));
 }
 
-TEST_F(Settings, UnreadablePathReadsDefaultsAndWriteFailsQuietly) {
-    QDir().mkpath(path()); // a folder where the file should be
-    IniSettings store(path());
+TEST_F(Settings, AFolderAtTheFilesPlaceReadsDefaultsAndTheWriteFailureIsTold) {
+    QDir().mkpath(path());
+    ScriptedDialogs dialogs;
+    IniSettings store(path(), &dialogs);
     EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("The settings file \"%1\" could not be read (it is not a regular file). The default "
+                             "settings are used.")
+                  .arg(path()));
     store.write("Skin", "PG", "1");
     EXPECT_FALSE(store.lastWriteOk());
     EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text,
+              QStringLiteral("The settings could not be saved to \"%1\": Is a directory.").arg(path()));
+    EXPECT_EQ(dialogs.shown[1].icon, Icon::Critical);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// The user's own read-only choice holds, also for root: nothing is loosened, the write fails and says so once,
+// and again only after a write got through in between.
+TEST_F(Settings, AReadOnlyFileOrFolderStaysSoAndTheFailureIsToldOnce) {
+    const QString folder = dir.filePath("cfg/Kavrino");
+    ScriptedDialogs dialogs;
+    IniSettings store(path(), &dialogs);
+    store.write("Skin", "PG", "1");
+    ASSERT_TRUE(store.lastWriteOk());
+    const QByteArray before = [&] {
+        QFile f(path());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }();
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0400), 0);
+    store.write("Skin", "PG", "2");
+    store.write("CM", "PK", "key");
+    EXPECT_FALSE(store.lastWriteOk());
+    const QString failed = QStringLiteral("The settings could not be saved to \"%1\": Permission denied.").arg(path());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, failed);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0400u);
+    EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("1"));
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0600), 0);
+    store.write("Skin", "PG", "3");
+    EXPECT_TRUE(store.lastWriteOk());
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    store.write("Skin", "PG", "4");
+    store.write("Skin", "PG", "5");
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0500u);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, failed);
+    EXPECT_EQ(IniSettings(path()).read("Skin", "PG", "0"), QStringLiteral("3"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kavrino.conf"});
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+TEST_F(Settings, ADamagedFileInAReadOnlyFolderStaysWhereItIs) {
+    const QString folder = dir.filePath("cfg/Kavrino");
+    writeRaw("[Skin\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    ScriptedDialogs dialogs;
+    IniSettings store(path(), &dialogs);
+    EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+    store.write("Skin", "PG", "1");
+    store.write("Skin", "PG", "2");
+    EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("The settings file \"%1\" could not be read (its contents are "
+                                                    "damaged). The default settings are used.")
+                                         .arg(path()));
+    EXPECT_EQ(dialogs.shown[1].text,
+              QStringLiteral("The settings could not be saved to \"%1\": Permission denied.").arg(path()));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kavrino.conf"});
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+TEST_F(Settings, TighteningOnlyTakesGroupAndOtherBitsAway) {
+    const QString folder = dir.filePath("cfg/Kavrino");
+    writeRaw("[Skin]\nPG=1\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0664), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0751), 0);
+    IniSettings store(path());
+    store.write("Skin", "PG", "2");
+    EXPECT_TRUE(store.lastWriteOk());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(IniSettings(path()).read("Skin", "PG", "0"), QStringLiteral("2"));
+    // The owner's own bits stay as they are.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0700), 0);
+    store.write("Skin", "PG", "3");
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
 TEST(SettingsPath, UnderTheUsersConfigFolder) {

@@ -3,6 +3,8 @@
 
 #include <kavrino/toolkit/testing/doubles.h>
 
+#include "../support/scoped_mount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -16,10 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <ostream>
+
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavrino::tools {
 namespace {
@@ -380,6 +388,153 @@ TEST_F(FormFilesTest, MissingInputIsReportedAndKeepsTheBoxes) {
     EXPECT_EQ(form.txtInput->text(), missing);
     EXPECT_EQ(form.txtOutput->text(), path(QStringLiteral("out/enc-missing.bin")));
     EXPECT_EQ(form.lblWaktu->text(), QStringLiteral("00:00:07")); // set only by a run that reached the transform
+    expectIdle();
+}
+
+// A run that fails says so with the output path and the reason, unlike a Halt, and then the window is as after
+// a Halt: idle, the clock back at zero, the paths still in the boxes, the input untouched.
+TEST_F(FormFilesTest, AFailedRunTellsTheOutputAndTheReason) {
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    const QByteArray original = pattern(1 << 20);
+    writeFile(plain, original);
+    QDir(dir.path()).mkdir(QStringLiteral("small"));
+    QDir(dir.path()).mkdir(QStringLiteral("ro"));
+    QDir(dir.path()).mkdir(QStringLiteral("gone"));
+    std::unique_ptr<testsupport::ScopedMount> small, readOnly;
+    QString readOnlyReason = QStringLiteral("The output folder is read-only: Permission denied.");
+    std::string skipped;
+    if (::geteuid() == 0) {
+        std::string why;
+        small = testsupport::ScopedMount::tmpfs(path(QStringLiteral("small")).toStdString(), 64 << 10, why);
+        readOnly = testsupport::ScopedMount::readOnly(path(QStringLiteral("ro")).toStdString(), why);
+        if (!small || !readOnly) {
+            skipped = why;
+        }
+        readOnlyReason = QStringLiteral("The output folder is read-only: Read-only file system.");
+    } else {
+        ::chmod(QFile::encodeName(path(QStringLiteral("ro"))).constData(), 0500);
+        skipped = "a full disk needs a small tmpfs, which only root can mount";
+    }
+    const bool readOnlyReady = readOnly || ::geteuid() != 0;
+    struct Case {
+        QString folder;
+        QString reason;
+        bool removeFolder;
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("gone")), QStringLiteral("The output folder does not exist."), true},
+        {path(QStringLiteral("ro")), readOnlyReason, false},
+        {path(QStringLiteral("small")), QStringLiteral("The disk is full: No space left on device."), false},
+    };
+    for (const Case& c : cases) {
+        if ((c.folder.endsWith(QStringLiteral("small")) && !small) ||
+            (c.folder.endsWith(QStringLiteral("ro")) && !readOnlyReady)) {
+            continue;
+        }
+        SCOPED_TRACE(c.folder.toStdString());
+        fakes.dialogs.shown.clear();
+        chooseInput(plain);
+        pickFolder(c.folder);
+        const QString output = form.txtOutput->text();
+        if (c.removeFolder) {
+            QDir(c.folder).removeRecursively();
+        }
+        form.lblWaktu->setText(QStringLiteral("00:00:07"));
+        clickGenerate();
+
+        ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+        EXPECT_EQ(fakes.dialogs.shown[0].text,
+                  QStringLiteral("Output File could not be written:\n%1\n\n%2").arg(output, c.reason));
+        EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Critical);
+        EXPECT_EQ(fakes.dialogs.shown[0].buttons, Buttons::Ok);
+        EXPECT_FALSE(QFile::exists(output));
+        if (QFileInfo::exists(c.folder)) {
+            EXPECT_TRUE(entries(c.folder).empty());
+        }
+        EXPECT_EQ(readFile(plain), original);
+        EXPECT_EQ(form.txtInput->text(), plain);
+        EXPECT_EQ(form.txtOutput->text(), output);
+        EXPECT_EQ(form.lblWaktu->text(), QStringLiteral("00:00:00"));
+        EXPECT_TRUE(fakes.desktop.openedFolders.empty());
+        expectIdle();
+    }
+    ::chmod(QFile::encodeName(path(QStringLiteral("ro"))).constData(), 0700);
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "the other cases ran; not all mounts could be made: " << skipped;
+    }
+}
+
+// A file that appears at the output name while the run works is never replaced: the run fails, says so, and
+// the other file stays as it was.
+TEST_F(FormFilesTest, AFileAppearingAtTheOutputNameDuringARunIsKept) {
+    setSetting("ROF", "1");
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    const QByteArray original = pattern(8 << 20);
+    writeFile(plain, original);
+    chooseInput(plain);
+    pickFolder(path(QStringLiteral("out")));
+    const QString output = form.txtOutput->text();
+    form.runOptions.blockBytes = 1 << 20;
+    form.runOptions.slice = std::chrono::nanoseconds(0);
+    bool planted = false;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!planted && form.cmdGenerate->text() == QStringLiteral("Halt")) {
+            planted = true;
+            watcher.stop();
+            writeFile(output, QByteArrayLiteral("the user's own file"));
+        }
+    });
+    watcher.start();
+    clickGenerate();
+
+    ASSERT_TRUE(planted);
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].text,
+              QStringLiteral("Output File could not be written:\n%1\n\nAnother file appeared at the output name "
+                             "during processing; it was left as it was.")
+                  .arg(output));
+    EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Critical);
+    EXPECT_EQ(readFile(output), QByteArrayLiteral("the user's own file"));
+    EXPECT_EQ(readFile(plain), original) << "the input stays after a failed run";
+    EXPECT_EQ(entries(path(QStringLiteral("out"))), QStringList{QStringLiteral("enc-plain.bin")});
+    expectIdle();
+}
+
+TEST_F(FormFilesTest, RunFailureTextsNameEveryReason) {
+    using engine::CryptFileStatus;
+    const QString out = QStringLiteral("/o/enc-a.bin");
+    const std::pair<engine::CryptFileResult, QString> cases[] = {
+        {{CryptFileStatus::InputUnreadable, EACCES}, "Input File cannot be read: Permission denied."},
+        {{CryptFileStatus::InputNotFile, 0}, "Input File is not a regular file."},
+        {{CryptFileStatus::InputChanged, 0}, "Input File changed its size during processing."},
+        {{CryptFileStatus::OutputNotMade, ENOENT}, "The output folder does not exist."},
+        {{CryptFileStatus::OutputNotMade, EROFS}, "The output folder is read-only: Read-only file system."},
+        {{CryptFileStatus::OutputNotMade, EMFILE}, "The output file cannot be created: Too many open files."},
+        {{CryptFileStatus::OutputNotWritten, ENOSPC}, "The disk is full: No space left on device."},
+        {{CryptFileStatus::OutputNotWritten, ENOENT}, "The output folder was removed during processing."},
+        {{CryptFileStatus::OutputNotWritten, EIO}, "The output file cannot be written: Input/output error."},
+        {{CryptFileStatus::OutputTaken, EEXIST},
+         "Another file appeared at the output name during processing; it was left as it was."},
+    };
+    for (const auto& [result, reason] : cases) {
+        EXPECT_EQ(runFailureText(out, result),
+                  QStringLiteral("Output File could not be written:\n/o/enc-a.bin\n\n") + reason);
+    }
+}
+
+// A pipe is not a file to transform: it is refused at once as no input file, never waited on for a writer.
+TEST_F(FormFilesTest, APipeAsInputDoesNotHang) {
+    const QString pipe = path(QStringLiteral("in/pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    chooseInput(pipe);
+    pickFolder(path(QStringLiteral("out")));
+    clickGenerate();
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].text, kF1);
+    EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Critical);
+    EXPECT_TRUE(entries(path(QStringLiteral("out"))).empty());
     expectIdle();
 }
 

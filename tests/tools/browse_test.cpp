@@ -205,6 +205,7 @@ TEST_F(Browse, SavesThePasswordListAsAnsiLines) {
     frmBrowse2& d = showSaveAs();
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     EXPECT_EQ(contents("pass01.txt"), QByteArray("abc\r\n\x80\xE9x\r\nlast 1A2B\r\n"));
+    EXPECT_EQ(QFile::permissions(at("pass01.txt")) & 0x0777, QFile::ReadUser | QFile::WriteUser); // not 0644
     EXPECT_EQ(peers.list.currentRow(), 2); // the last row written stays selected
     EXPECT_EQ(saveAsUnloads, 1);
     EXPECT_FALSE(saveAs.isLoaded());
@@ -238,6 +239,9 @@ TEST_F(Browse, ModeSwitchWhileOpenWritesTheMessageIntoTheNameProposedBefore) {
 
 TEST_F(Browse, ReplacingAnExistingFileAsksFirst) {
     make("keep.txt", "old");
+    const auto groupReadable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(at("keep.txt"), groupReadable));
     peers.list.addItems({"new"});
     frmBrowse2& d = showSaveAs();
     d.txtKata->setText(at("keep.txt"));
@@ -255,6 +259,7 @@ TEST_F(Browse, ReplacingAnExistingFileAsksFirst) {
     fakes.dialogs.answers = {Answer::Yes};
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     EXPECT_EQ(contents("keep.txt"), QByteArray("new\r\n"));
+    EXPECT_EQ(QFile::permissions(at("keep.txt")), groupReadable);
     EXPECT_FALSE(saveAs.isLoaded());
 }
 

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kavrino::toolkit {
@@ -224,8 +225,56 @@ void Shape::setFill(const QColor& color) {
     update();
 }
 
+void Shape::setDeviceGeometry(const QRect& deviceRect) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        deviceRect_ = QRect();
+        setGeometry(deviceRect);
+        return;
+    }
+    const int left = static_cast<int>(std::floor(deviceRect.x() / ratio));
+    const int top = static_cast<int>(std::floor(deviceRect.y() / ratio));
+    const int right = static_cast<int>(std::ceil((deviceRect.x() + deviceRect.width()) / ratio));
+    const int bottom = static_cast<int>(std::ceil((deviceRect.y() + deviceRect.height()) / ratio));
+    deviceRect_ = deviceRect;
+    placedGeometry_ = QRect(left, top, right - left, bottom - top);
+    setGeometry(placedGeometry_);
+    update();
+}
+
+bool Shape::placedInDevicePixels() const {
+    return deviceRect_.isValid() && geometry() == placedGeometry_ && devicePixelRatioF() != 1.0;
+}
+
+QRect Shape::deviceGeometry() const {
+    if (placedInDevicePixels()) {
+        return deviceRect_;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QRect g = geometry();
+    return QRect(static_cast<int>(std::lround(g.x() * ratio)), static_cast<int>(std::lround(g.y() * ratio)),
+                 static_cast<int>(std::lround(g.width() * ratio)), static_cast<int>(std::lround(g.height() * ratio)));
+}
+
 void Shape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (kind_ == Kind::Rectangle && placedInDevicePixels()) {
+        // Drawn in device pixels: the border as four bands of whole device pixels inside deviceRect_.
+        const qreal ratio = devicePixelRatioF();
+        painter.scale(1.0 / ratio, 1.0 / ratio);
+        const QRectF box = QRectF(deviceRect_).translated(-QPointF(pos()) * ratio);
+        const qreal band = std::max<qreal>(0, std::round(borderWidth_ * ratio));
+        if (fill_.isValid()) {
+            painter.fillRect(box, fill_);
+        }
+        if (band > 0) {
+            painter.fillRect(QRectF(box.left(), box.top(), box.width(), band), borderColor_);
+            painter.fillRect(QRectF(box.left(), box.bottom() - band, box.width(), band), borderColor_);
+            painter.fillRect(QRectF(box.left(), box.top(), band, box.height()), borderColor_);
+            painter.fillRect(QRectF(box.right() - band, box.top(), band, box.height()), borderColor_);
+        }
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing, kind_ == Kind::Circle);
     painter.setPen(borderWidth_ > 0 ? QPen(borderColor_, borderWidth_) : QPen(Qt::NoPen));
     painter.setBrush(fill_.isValid() ? QBrush(fill_) : QBrush(Qt::NoBrush));

@@ -15,6 +15,8 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+constexpr char kNoByte = '?';
+
 char ansiByte(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
         return static_cast<char>(c);
@@ -24,7 +26,7 @@ char ansiByte(char16_t c) {
             return static_cast<char>(0x80 + i);
         }
     }
-    return '?';
+    return kNoByte;
 }
 
 } // namespace
@@ -42,6 +44,19 @@ std::string toAnsi(const QString& text) {
         out.push_back(ansiByte(c.unicode()));
     }
     return out;
+}
+
+std::optional<char32_t> firstNonAnsi(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            return QChar::surrogateToUcs4(c, text.at(i + 1));
+        }
+        if (c.isSurrogate() || (ansiByte(c.unicode()) == kNoByte && c != u'?')) {
+            return c.unicode();
+        }
+    }
+    return std::nullopt;
 }
 
 QString fromAnsi(std::string_view bytes) {

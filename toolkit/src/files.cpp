@@ -72,7 +72,10 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
         }
         return false;
     }
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A new file is the user's alone (lists of passwords, messages); a replaced one keeps its mode.
+    const bool fresh = !QFileInfo::exists(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        (fresh && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
         return fail();
     }
     for (const QString& line : lines) {

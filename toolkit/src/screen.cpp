@@ -40,6 +40,20 @@ double twipsPerPixelY() {
     return twipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
 }
 
+double devicePixelRatio() {
+    const QScreen* screen = primary();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    return ratio > 0 ? ratio : 1.0;
+}
+
+double deviceTwipsPerPixelX() {
+    return twipsPerPixelX() / devicePixelRatio();
+}
+
+double deviceTwipsPerPixelY() {
+    return twipsPerPixelY() / devicePixelRatio();
+}
+
 double screenWidthTwips() {
     return screenPixels().width() * twipsPerPixelX();
 }

@@ -3,13 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavrino::toolkit {
 
@@ -26,50 +32,125 @@ struct Section {
 };
 using Ini = std::vector<Section>;
 
+// Anything the reader would not take back as it was: line breaks and every other control character, and
+// halves of surrogate pairs that have lost their other half (UTF-8 cannot hold them).
+bool needsEscape(const QString& text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+        return true;
+    }
+    if (QChar::isHighSurrogate(c)) {
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    }
+    if (QChar::isLowSurrogate(c)) {
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    }
+    return false;
+}
+
 QString quote(const QString& value) {
     QString out = QStringLiteral("\"");
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
         switch (c.unicode()) {
         case '\\':
             out += QStringLiteral("\\\\");
-            break;
+            continue;
         case '"':
             out += QStringLiteral("\\\"");
-            break;
+            continue;
         case '\r':
             out += QStringLiteral("\\r");
-            break;
+            continue;
         case '\n':
             out += QStringLiteral("\\n");
-            break;
+            continue;
+        case '\t':
+            out += QStringLiteral("\\t");
+            continue;
         default:
+            break;
+        }
+        if (needsEscape(value, i)) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
             out += c;
         }
     }
     return out + u'"';
 }
 
-std::optional<QString> unquote(const QString& text) {
+// A section name or key as it stands: bare when the reader takes it back as it is, else quoted.
+QString token(const QString& text) {
+    bool bare = !text.isEmpty() && text == text.trimmed() && !QStringLiteral("\";#[").contains(text.front());
+    for (qsizetype i = 0; bare && i < text.size(); ++i) {
+        bare = !QStringLiteral("=]\"\\").contains(text[i]) && !needsEscape(text, i);
+    }
+    return bare ? text : quote(text);
+}
+
+bool isHex(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Reads the quoted text that begins at text[pos] and moves pos past its closing quote.
+std::optional<QString> readQuoted(const QString& text, qsizetype& pos) {
     QString out;
-    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-        QChar c = text[i];
+    for (qsizetype i = pos + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c == u'"') {
+            pos = i + 1;
+            return out;
+        }
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= text.size()) {
             return std::nullopt;
         }
-        if (c == u'\\') {
-            if (i + 2 >= text.size()) {
+        switch (text[i].unicode()) {
+        case 'r':
+            out += u'\r';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case '\\':
+        case '"':
+            out += text[i];
+            break;
+        case 'u': {
+            if (i + 4 >= text.size()) {
                 return std::nullopt;
             }
-            c = text[++i];
-            if (c == u'r') {
-                c = u'\r';
-            } else if (c == u'n') {
-                c = u'\n';
-            } else if (c != u'\\' && c != u'"') {
+            const QString hex = text.mid(i + 1, 4);
+            if (!std::all_of(hex.begin(), hex.end(), isHex)) {
                 return std::nullopt;
             }
+            out += QChar(static_cast<char16_t>(hex.toUInt(nullptr, 16)));
+            i += 4;
+            break;
         }
-        out += c;
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// A whole token: quoted text that fills it, or the bare text.
+std::optional<QString> readToken(const QString& text) {
+    if (!text.startsWith(u'"')) {
+        return text;
+    }
+    qsizetype pos = 0;
+    std::optional<QString> out = readQuoted(text, pos);
+    if (!out || pos != text.size()) {
+        return std::nullopt;
     }
     return out;
 }
@@ -94,24 +175,44 @@ std::optional<Ini> parse(const QByteArray& bytes) {
             if (!line.endsWith(u']') || line.size() < 3) {
                 return std::nullopt;
             }
-            ini.push_back({line.mid(1, line.size() - 2).trimmed(), {}});
+            const std::optional<QString> name = readToken(line.mid(1, line.size() - 2).trimmed());
+            if (!name) {
+                return std::nullopt;
+            }
+            ini.push_back({*name, {}});
             continue;
         }
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals <= 0 || ini.empty()) {
+        if (ini.empty()) {
             return std::nullopt;
         }
-        Entry entry{line.left(equals).trimmed(), line.mid(equals + 1).trimmed()};
-        if (entry.value.startsWith(u'"')) {
-            if (entry.value.size() < 2 || !entry.value.endsWith(u'"')) {
+        Entry entry;
+        qsizetype equals = 0;
+        if (line.startsWith(u'"')) {
+            qsizetype pos = 0;
+            const std::optional<QString> key = readQuoted(line, pos);
+            if (!key) {
                 return std::nullopt;
             }
-            const std::optional<QString> value = unquote(entry.value);
-            if (!value) {
+            while (pos < line.size() && line[pos].isSpace()) {
+                ++pos;
+            }
+            if (pos >= line.size() || line[pos] != u'=') {
                 return std::nullopt;
             }
-            entry.value = *value;
+            entry.key = *key;
+            equals = pos;
+        } else {
+            equals = line.indexOf(u'=');
+            if (equals <= 0) {
+                return std::nullopt;
+            }
+            entry.key = line.left(equals).trimmed();
         }
+        const std::optional<QString> value = readToken(line.mid(equals + 1).trimmed());
+        if (!value) {
+            return std::nullopt;
+        }
+        entry.value = *value;
         ini.back().entries.push_back(std::move(entry));
     }
     return ini;
@@ -123,48 +224,167 @@ QByteArray render(const Ini& ini) {
         if (!text.isEmpty()) {
             text += u'\n';
         }
-        text += u'[' + section.name + QStringLiteral("]\n");
+        text += u'[' + token(section.name) + QStringLiteral("]\n");
         for (const Entry& entry : section.entries) {
-            text += entry.key + u'=' + quote(entry.value) + u'\n';
+            text += token(entry.key) + u'=' + quote(entry.value) + u'\n';
         }
     }
     return text.toUtf8();
 }
 
-enum class Read { Missing, Ok, Damaged };
+// Settings are a few lines; a file beyond this is not one of ours and is not worth the memory.
+constexpr qint64 kMaxFileBytes = qint64{1} << 20;
 
-Read load(const QString& path, Ini& ini) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return Read::Missing;
-    }
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        return Read::Damaged;
-    }
-    std::optional<Ini> parsed = parse(file.readAll());
-    if (!parsed) {
-        return Read::Damaged;
-    }
-    ini = std::move(*parsed);
-    return Read::Ok;
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerFolder = kOwnerFile | QFileDevice::ExeOwner;
+// What tells a changed file apart from the one parsed before.
+struct Stamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    mode_t mode = 0;
+    struct timespec modified {};
+    struct timespec changed {};
 
-// The folder 0700 and the file 0600, before anything is written into them.
-bool prepareFile(const QString& path) {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kOwnerFolder)) {
-        return false;
+    bool operator==(const Stamp& o) const {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size && mode == o.mode &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
     }
-    if (info.exists() || info.isSymLink()) {
-        return info.isFile() && QFile::setPermissions(path, kOwnerFile);
+};
+
+Stamp stampOf(const struct stat& st) {
+    return Stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mode, st.st_mtim, st.st_ctim};
+}
+
+// Reads the whole file; 0 or the system's error number.
+int readAll(const QByteArray& path, QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno;
     }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerFile);
+    char buffer[65536];
+    int error = 0;
+    while (bytes.size() <= kMaxFileBytes) {
+        const ssize_t r = ::read(fd, buffer, sizeof buffer);
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r < 0) {
+            error = errno;
+            break;
+        }
+        if (r == 0) {
+            break;
+        }
+        bytes.append(buffer, r);
+    }
+    ::close(fd);
+    return error;
+}
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+}
+
+// False for a folder its owner made read-only; root, whom permission bits do not hold back, leaves it so too.
+bool folderWritable(const QByteArray& path) {
+    struct stat st {};
+    return ::stat(folderOf(path).constData(), &st) == 0 && (st.st_mode & S_IWUSR) != 0;
+}
+
+// Creates the folder and any missing above it, each 0700; 0 or the system's error number.
+int makeFolder(const QByteArray& folder) {
+    if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST) {
+        return 0;
+    }
+    if (errno != ENOENT) {
+        return errno;
+    }
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash <= 0) {
+        return ENOENT;
+    }
+    if (const int error = makeFolder(folder.left(slash))) {
+        return error;
+    }
+    return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t r = ::write(fd, data, static_cast<std::size_t>(left));
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r <= 0) {
+            return false;
+        }
+        data += r;
+        left -= r;
+    }
+    return true;
+}
+
+// Replaces the file at path with bytes through a temporary file beside it; 0 or the system's error number.
+// The folder and the file lose their group and other bits; one the user made read-only is not written.
+int replaceFile(const QByteArray& path, const QByteArray& bytes) {
+    const QByteArray folder = folderOf(path);
+    if (const int error = makeFolder(folder)) {
+        return error;
+    }
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0) {
+        return errno;
+    }
+    if ((st.st_mode & 077) != 0) {
+        ::chmod(folder.constData(), st.st_mode & 07700);
+    }
+    // Permission bits do not hold back root: the user's read-only choice is honoured here all the same.
+    if ((st.st_mode & S_IWUSR) == 0) {
+        return EACCES;
+    }
+    mode_t mode = 0600;
+    if (::stat(path.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            return EISDIR;
+        }
+        if ((st.st_mode & S_IWUSR) == 0) {
+            return EACCES;
+        }
+        mode = st.st_mode & 0700;
+    }
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.constData(), path.constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return error;
+    }
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
 }
 
 } // namespace
@@ -174,16 +394,88 @@ QString defaultSettingsPath() {
            appTitle() + QStringLiteral(".conf");
 }
 
-IniSettings::IniSettings(QString path) : path_(std::move(path)) {}
+struct IniSettings::Cache {
+    Ini ini;
+    Stamp stamp;
+    bool valid = false;
+    // A damaged file that could not be moved aside; the next write tries again.
+    bool damagedInPlace = false;
+    bool damageTold = false;
+};
+
+IniSettings::IniSettings(QString path, Dialogs* dialogs)
+    : path_(std::move(path)), dialogs_(dialogs), cache_(std::make_unique<Cache>()) {}
+
+IniSettings::~IniSettings() = default;
+
+void IniSettings::tell(const QString& text) {
+    if (dialogs_) {
+        dialogs_->msgBox(text, Buttons::Ok, Icon::Critical);
+    }
+}
+
+void IniSettings::refresh() {
+    const QByteArray local = QFile::encodeName(path_);
+    struct stat st {};
+    Stamp now;
+    QString reason;
+    if (::stat(local.constData(), &st) == 0) {
+        now = stampOf(st);
+    } else if (errno != ENOENT) {
+        reason = systemReason(errno);
+    }
+    if (cache_->valid && now == cache_->stamp && reason.isEmpty()) {
+        return;
+    }
+    cache_->valid = true;
+    cache_->stamp = now;
+    cache_->ini.clear();
+    cache_->damagedInPlace = false;
+    if (!now.exists && reason.isEmpty()) {
+        return;
+    }
+    if (reason.isEmpty()) {
+        ++loads_;
+        QByteArray bytes;
+        if (!S_ISREG(st.st_mode)) {
+            reason = QStringLiteral("it is not a regular file");
+        } else if (st.st_size > kMaxFileBytes) {
+            reason = QStringLiteral("it is larger than 1 MiB");
+        } else if (const int error = readAll(local, bytes)) {
+            reason = systemReason(error);
+        } else if (bytes.size() > kMaxFileBytes) {
+            reason = QStringLiteral("it is larger than 1 MiB");
+        } else if (std::optional<Ini> parsed = parse(bytes)) {
+            cache_->ini = std::move(*parsed);
+            return;
+        } else {
+            reason = QStringLiteral("its contents are damaged");
+        }
+    }
+    // Keep a damaged file beside the new one rather than write over what it holds.
+    const QString aside = path_ + QStringLiteral(".damaged");
+    if (now.exists && S_ISREG(st.st_mode) && folderWritable(local) &&
+        ::rename(local.constData(), QFile::encodeName(aside).constData()) == 0) {
+        cache_->stamp = Stamp{};
+        cache_->damageTold = true;
+        tell(QStringLiteral("The settings file \"%1\" could not be read (%2). It has been kept as \"%3\", and the "
+                            "default settings are used.")
+                 .arg(path_, reason, aside));
+        return;
+    }
+    cache_->damagedInPlace = now.exists && S_ISREG(st.st_mode);
+    if (!cache_->damageTold) {
+        cache_->damageTold = true;
+        tell(QStringLiteral("The settings file \"%1\" could not be read (%2). The default settings are used.")
+                 .arg(path_, reason));
+    }
+}
 
 QString IniSettings::read(const QString& section, const QString& key, const QString& defaultValue) {
-    Ini ini;
-    if (load(path_, ini) != Read::Ok) {
-        return defaultValue;
-    }
+    refresh();
     // The last of repeated names wins, as it would have been written last.
     QString value = defaultValue;
-    for (const Section& s : ini) {
+    for (const Section& s : cache_->ini) {
         if (s.name != section) {
             continue;
         }
@@ -197,21 +489,8 @@ QString IniSettings::read(const QString& section, const QString& key, const QStr
 }
 
 void IniSettings::write(const QString& section, const QString& key, const QString& value) {
-    lastWriteOk_ = false;
-    Ini ini;
-    const Read state = load(path_, ini);
-    if (state == Read::Damaged && QFileInfo(path_).isFile()) {
-        // Keep a damaged file beside the new one rather than write over what it holds.
-        const QString aside = path_ + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        if (!QFile::rename(path_, aside)) {
-            return;
-        }
-        ini.clear();
-    }
-    if (!prepareFile(path_)) {
-        return;
-    }
+    refresh();
+    Ini ini = cache_->ini;
     Section* target = nullptr;
     for (Section& s : ini) {
         if (s.name == section) {
@@ -232,13 +511,38 @@ void IniSettings::write(const QString& section, const QString& key, const QStrin
     if (!found) {
         target->entries.push_back({key, value});
     }
-    QSaveFile file(path_);
-    const QByteArray bytes = render(ini);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+
+    // A link to the file (a dotfiles folder) stays a link: the file it points to is replaced.
+    QString file = path_;
+    if (const QFileInfo info(path_); info.isSymLink() && !info.canonicalFilePath().isEmpty()) {
+        file = info.canonicalFilePath();
+    }
+    const QByteArray local = QFile::encodeName(file);
+    int error = 0;
+    if (cache_->damagedInPlace) {
+        if (!folderWritable(local)) {
+            error = EACCES;
+        } else if (::rename(local.constData(), QFile::encodeName(path_ + QStringLiteral(".damaged")).constData()) !=
+                   0) {
+            error = errno;
+        }
+    }
+    if (error == 0) {
+        error = replaceFile(local, render(ini));
+    }
+    lastWriteOk_ = error == 0;
+    if (error != 0) {
+        if (!writeFailureTold_) {
+            writeFailureTold_ = true;
+            tell(QStringLiteral("The settings could not be saved to \"%1\": %2.").arg(path_, systemReason(error)));
+        }
         return;
     }
-    lastWriteOk_ = file.commit();
+    writeFailureTold_ = false;
+    cache_->ini = std::move(ini);
+    cache_->damagedInPlace = false;
+    struct stat st {};
+    cache_->stamp = ::stat(QFile::encodeName(path_).constData(), &st) == 0 ? stampOf(st) : Stamp{};
 }
 
 } // namespace kavrino::toolkit

@@ -1,4 +1,5 @@
 #include <kavrino/tools/FormEncryption.h>
+#include <kavrino/tools/TextCheck.h>
 #include <kavrino/tools/ToolLook.h>
 
 #include <kavrino/engine/crc.h>
@@ -64,6 +65,10 @@ FormEncryption::FormEncryption(toolkit::Services services, QWidget* parent)
 }
 
 void FormEncryption::cmdGenerate_Click() {
+    if (const auto refusal = refuseNonAnsi({{PassLabel[0]->text(), txtPlain->text()}})) {
+        services_.dialogs.msgBox(*refusal, toolkit::Buttons::Ok, toolkit::Icon::Information, QStringLiteral("Error"));
+        return;
+    }
     using Digest = std::string (*)(std::string_view);
     static constexpr Digest kDigests[4] = {engine::CRC16String, engine::CRC24String, engine::CRC32String,
                                            engine::MD5String};

@@ -2,6 +2,7 @@
 #include <kavrino/tools/FormFiles.h>
 #include <kavrino/tools/ToolLook.h>
 #include <kavrino/tools/Links.h>
+#include <kavrino/tools/TextCheck.h>
 
 #include <kavrino/engine/filecrypt.h>
 #include <kavrino/toolkit/convert.h>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTime>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -83,6 +86,52 @@ private:
 };
 
 } // namespace
+
+QString runFailureText(const QString& outputPath, const engine::CryptFileResult& result) {
+    using engine::CryptFileStatus;
+    const int error = result.error;
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    const bool full = error == ENOSPC || error == EDQUOT;
+    QString reason;
+    switch (result.status) {
+    case CryptFileStatus::InputUnreadable:
+        reason = QStringLiteral("Input File cannot be read: %1.").arg(system);
+        break;
+    case CryptFileStatus::InputNotFile:
+        reason = QStringLiteral("Input File is not a regular file.");
+        break;
+    case CryptFileStatus::InputChanged:
+        reason = QStringLiteral("Input File changed its size during processing.");
+        break;
+    case CryptFileStatus::OutputNotMade:
+        if (error == ENOENT || error == ENOTDIR) {
+            reason = QStringLiteral("The output folder does not exist.");
+        } else if (error == EACCES || error == EPERM || error == EROFS) {
+            reason = QStringLiteral("The output folder is read-only: %1.").arg(system);
+        } else if (full) {
+            reason = QStringLiteral("The disk is full: %1.").arg(system);
+        } else {
+            reason = QStringLiteral("The output file cannot be created: %1.").arg(system);
+        }
+        break;
+    case CryptFileStatus::OutputNotWritten:
+        if (full) {
+            reason = QStringLiteral("The disk is full: %1.").arg(system);
+        } else if (error == ENOENT) {
+            reason = QStringLiteral("The output folder was removed during processing.");
+        } else {
+            reason = QStringLiteral("The output file cannot be written: %1.").arg(system);
+        }
+        break;
+    case CryptFileStatus::OutputTaken:
+        reason = QStringLiteral("Another file appeared at the output name during processing; it was left as it was.");
+        break;
+    case CryptFileStatus::Written:
+    case CryptFileStatus::Stopped:
+        break;
+    }
+    return QStringLiteral("Output File could not be written:\n%1\n\n%2").arg(outputPath, reason);
+}
 
 FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* parent)
     : toolkit::Form(parent), services_(services), navigator_(navigator) {
@@ -208,6 +257,11 @@ void FormFiles::runOrStop() {
         resetRun();
         return;
     }
+    // The keyword is a text for the key; the paths are file names and go as they are.
+    if (const auto refusal = refuseNonAnsi({{PassLabel[3]->text(), txtKeyword->text()}})) {
+        services_.dialogs.msgBox(*refusal, Buttons::Ok, Icon::Information, QStringLiteral("Error"));
+        return;
+    }
 
     showStatus(true);
     StartTime = services_.clock.now();
@@ -243,24 +297,35 @@ void FormFiles::runOrStop() {
     cmdGenerate->setText(kHalt);
     RunProgress progress(*this);
     const QPointer<FormFiles> alive(this);
-    const bool written = engine::CryptFile(localPath(input), localPath(output), toolkit::toAnsi(txtKeyword->text()),
-                                           optJenis->value(0), progress);
+    running_ = true;
+    const engine::CryptFileResult result =
+        engine::CryptFile(localPath(input), localPath(output), toolkit::toAnsi(txtKeyword->text()), optJenis->value(0),
+                          progress, runOptions);
     if (!alive) {
         return;
     }
+    running_ = false;
     Timer2->setEnabled(false);
 
     // The output exists only once it is complete; the input may go only then.
-    if (!written || !toolkit::fileExists(output)) {
-        dialogs.msgBox(QStringLiteral("Processing has been terminated"), Buttons::Ok, Icon::Information);
+    if (!result || !toolkit::fileExists(output)) {
+        if (!closing_) {
+            if (result.status == engine::CryptFileStatus::Stopped || result) {
+                dialogs.msgBox(QStringLiteral("Processing has been terminated"), Buttons::Ok, Icon::Information);
+            } else {
+                dialogs.msgBox(runFailureText(output, result), Buttons::Ok, Icon::Critical);
+            }
+        }
         lblWaktu->setText(kNoTime);
         resetRun();
+        emit runEnded();
         return;
     }
     const QString action = optJenis->value(0) ? QStringLiteral("Encrypting") : QStringLiteral("Decrypting");
     if (removeInput == u"1") {
         if (!toolkit::deleteFile(input)) {
             resetRun();
+            emit runEnded();
             return;
         }
     } else if (removeInput == u"2") {
@@ -269,6 +334,7 @@ void FormFiles::runOrStop() {
                            Buttons::YesNo, Icon::Question, QStringLiteral("Confirmation")) == Answer::Yes &&
             !toolkit::deleteFile(input)) {
             resetRun();
+            emit runEnded();
             return;
         }
     } else {
@@ -283,6 +349,14 @@ void FormFiles::runOrStop() {
     }
     lblWaktu->setText(kNoTime);
     resetRun();
+    emit runEnded();
+}
+
+void FormFiles::haltForExit() {
+    closing_ = true;
+    if (running_) {
+        resetRun();
+    }
 }
 
 void FormFiles::resetRun() {

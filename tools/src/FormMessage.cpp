@@ -1,4 +1,5 @@
 #include <kavrino/tools/FormMessage.h>
+#include <kavrino/tools/TextCheck.h>
 #include <kavrino/tools/ToolLook.h>
 
 #include <kavrino/engine/cinderfall.h>
@@ -160,6 +161,17 @@ std::string FormMessage::groupKey() {
 }
 
 void FormMessage::cmdEncrypt_Click() {
+    // Each box by the caption beside it: the key and the input box are captioned by the mode.
+    const std::optional<QString> refusal =
+        optJenis->value(0)
+            ? refuseNonAnsi({{PassLabel[1]->text(), txtPrivatkey->text()},
+                             {PassLabel[3]->text(), txtKeyword->text()},
+                             {PassLabel[0]->text(), txtPlain->text()}})
+            : refuseNonAnsi({{PassLabel[3]->text(), txtKeyword->text()}, {PassLabel[0]->text(), txtPlain->text()}});
+    if (refusal) {
+        services_.dialogs.msgBox(*refusal, toolkit::Buttons::Ok, toolkit::Icon::Information, QStringLiteral("Error"));
+        return;
+    }
     if (optJenis->value(0)) {
         const QString from = txtPrivatkey->text();
         const QString to = txtKeyword->text();

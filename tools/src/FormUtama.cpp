@@ -7,6 +7,7 @@
 #include <kavrino/toolkit/keys.h>
 #include <kavrino/tools/Links.h>
 #include <kavrino/tools/Passwords.h>
+#include <kavrino/tools/TextCheck.h>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -125,7 +126,14 @@ void FormUtama::cmdGenerate_Click() {
 
     if (cmdGenerate->text() == kGenerate) {
         const PassMethod method = OptType->value(0) ? PassMethod::Stream : PassMethod::BruteForce;
-        if (const auto refusal = refuseRun(txtResult->text(), txtLength->text(), chars, method)) {
+        std::optional<QString> refusal = refuseNonAnsi({{(*PassCheck)[0]->text(), PassText[0]->text()},
+                                                        {(*PassCheck)[1]->text(), PassText[1]->text()},
+                                                        {(*PassCheck)[2]->text(), PassText[2]->text()},
+                                                        {(*PassCheck)[3]->text(), PassText[3]->text()}});
+        if (!refusal) {
+            refusal = refuseRun(txtResult->text(), txtLength->text(), chars, method);
+        }
+        if (refusal) {
             services_.dialogs.msgBox(*refusal, toolkit::Buttons::Ok, toolkit::Icon::Information,
                                      QStringLiteral("Error"));
             return;

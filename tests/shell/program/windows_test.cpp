@@ -2,6 +2,7 @@
 #include <kavrino/shell/Wiring.h>
 #include <kavrino/shell/skins.h>
 
+#include <kavrino/toolkit/signals.h>
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormEncryption.h>
 #include <kavrino/tools/FormFiles.h>
@@ -11,6 +12,7 @@
 #include <kavrino/tools/frmBrowse2.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -22,6 +24,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace kavrino::shell {
 namespace {
@@ -199,6 +203,58 @@ TEST_F(ProgramWindowsTest, CloseDuringAFileRunEndsTheProgramWithoutPullingTheWin
     EXPECT_FALSE(QFileInfo::exists(output)) << "a run cut short leaves no output";
     EXPECT_TRUE(QTest::qWaitFor([this] { return fakes.desktop.quits > 0; }, 5000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// SIGTERM (a logout, kill), SIGHUP and SIGINT end the program in order: a run under way stops and removes what
+// it wrote, also its named temporary file where the file system has no nameless ones, with no box; then the
+// process ends.
+TEST_F(ProgramWindowsTest, AnEndSignalDuringAFileRunStopsItCleanlyThenEnds) {
+    toolkit::EndSignals endSignals;
+    QObject::connect(&endSignals, &toolkit::EndSignals::received, &program, [this] { program.endInOrder(); });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto& files = tool<tools::FormFiles>(2);
+    files.runOptions.unnamedTemporary = false;
+    files.runOptions.blockBytes = 1 << 20;
+    const QString output = readyFileRun(dir);
+    ASSERT_FALSE(output.isEmpty());
+
+    QStringList duringRun;
+    int quitsAtSignal = -1;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (files.cmdGenerate->text() == QStringLiteral("Halt") && files.ProsesBar->width() > 1) {
+            watcher.stop();
+            duringRun = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            quitsAtSignal = fakes.desktop.quits;
+            std::raise(SIGTERM);
+        }
+    });
+    watcher.start();
+    files.cmdGenerate->click();
+
+    EXPECT_EQ(quitsAtSignal, 0);
+    EXPECT_EQ(duringRun.size(), 2) << "the input and the run's temporary file";
+    EXPECT_EQ(fakes.desktop.quits, 1);
+    EXPECT_TRUE(fakes.dialogs.shown.empty()) << "no box on the way out";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+    EXPECT_EQ(files.cmdGenerate->text(), QStringLiteral("Generate!"));
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+TEST_F(ProgramWindowsTest, AnEndSignalStoresTheGroupKeyOfAnOpenOptionsWindowThenEnds) {
+    program.showOptions();
+    frmOptions* options = program.loadedOptions();
+    ASSERT_NE(options, nullptr);
+    options->optMessage[1]->click();
+    options->txtPublickey->setText(QStringLiteral("typed key"));
+    ASSERT_NE(fakes.settings.values.value(QStringLiteral("CM/PK")), QStringLiteral("typed key"));
+    program.endInOrder();
+    EXPECT_EQ(fakes.settings.values.value(QStringLiteral("CM/PK")), QStringLiteral("typed key"));
+    EXPECT_EQ(fakes.desktop.quits, 1);
+    program.endInOrder();
+    EXPECT_EQ(fakes.desktop.quits, 1) << "once";
 }
 
 TEST_F(ProgramWindowsTest, TheDialogsReachTheToolsControls) {

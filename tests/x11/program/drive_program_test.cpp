@@ -15,7 +15,9 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -329,6 +331,35 @@ TEST_F(ProgramSession, StartsSwitchesToolsTakesASkinAndEndsThroughTheCloseButton
     ASSERT_TRUE(programEnded(15s)) << "the process has ended";
     EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
     EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+}
+
+// A logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C (SIGINT) ends the program in order: it exits of its
+// own, and a group key typed into an open Options window is stored as its close button would.
+TEST_F(ProgramSession, AnEndSignalEndsTheProgramInOrderAndKeepsATypedGroupKey) {
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(number);
+        ended_ = false;
+        std::filesystem::remove_all(home_ + "/config"); // each run starts from no settings
+        startProgram();
+        ASSERT_TRUE(waitForTool("FormUtama"));
+        const Rect place = geometry(*shownTool());
+        clickAt(place.x + 587, place.y + 80);
+        ASSERT_TRUE(waitFor([&] { return shownWindows("^Options$").size() == 1; })) << "the Options window opens";
+        std::this_thread::sleep_for(300ms);
+        const Rect optionsPlace = geometry(shownWindows("^Options$").front());
+        // optMessage(1): in the Crypto Message frame (6, 3), second line; the key box then has the focus.
+        clickAt(optionsPlace.x + 6 + 10 + 7, optionsPlace.y + 3 + 40 + 10);
+        const std::string key = "signal" + std::to_string(number);
+        type(key.c_str());
+
+        ASSERT_EQ(kill(pid_, number), 0);
+        ASSERT_TRUE(programEnded(15s)) << "the process has ended";
+        EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
+        EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+        std::ifstream file(home_ + "/config/Kavrino/Kavrino.conf");
+        const std::string settings((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(settings.find("PK=\"" + key + "\""), std::string::npos) << settings;
+    }
 }
 
 } // namespace

@@ -37,16 +37,42 @@ struct CryptFileOptions {
     std::size_t blockBytes = std::size_t{2} << 20;
     // Longest stretch of work between two yields; zero yields after every block.
     std::chrono::nanoseconds slice = std::chrono::milliseconds(10);
+    // Write into a nameless file where the file system has them; false takes the path of file systems that
+    // have none (a hidden temporary name), as tests need.
+    bool unnamedTemporary = true;
+};
+
+// How a run ended.
+enum class CryptFileStatus {
+    Written,          // the output file is complete at its name
+    Stopped,          // running() turned false
+    InputUnreadable,  // the input could not be opened or read
+    InputNotFile,     // the input is not a regular file (a folder, a pipe, a device)
+    InputChanged,     // the input changed size during the run
+    OutputNotMade,    // no file could be made in the output folder (missing, read-only, ...)
+    OutputNotWritten, // writing or flushing the output failed (a full disk, ...)
+    OutputTaken,      // a file appeared at the output name during the run; it was left as it was
+};
+
+struct CryptFileResult {
+    CryptFileStatus status = CryptFileStatus::Written;
+    // The system's error number (errno) of the call that failed; 0 when there was none.
+    int error = 0;
+    explicit operator bool() const { return status == CryptFileStatus::Written; }
 };
 
 // The key is KeyToNumber(keyword) mod 256, or 71 for the empty keyword; encrypting and decrypting are
-// the same transform, so `encrypt` changes nothing. The input is only read. The output is written under
-// a hidden temporary name in its folder and renamed to outputPath only when complete; a stop, a failure
-// or an exception leaves no file at outputPath and no temporary file. Returns true when the output file
-// was written. An exception thrown by the observer passes through after that clean-up.
-bool CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword, bool encrypt,
-               CryptFileObserver& observer);
-bool CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword, bool encrypt,
-               CryptFileObserver& observer, const CryptFileOptions& options);
+// the same transform, so `encrypt` changes nothing. The input is opened without blocking and only read; it
+// must be a regular file. The output gets the input's permission bits; it is written nameless (or, where the
+// file system cannot, under a hidden temporary name that tells this program and process) in its folder and
+// given outputPath only when complete, never replacing a file that appeared there meanwhile. A stop, a
+// failure or an exception leaves no file at outputPath and no temporary file; a run also removes temporary
+// files in its output folder left by processes of this program that no longer exist. A run that cannot
+// open its files calls nothing on the observer. An exception thrown by the observer passes through after that
+// clean-up.
+CryptFileResult CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword,
+                          bool encrypt, CryptFileObserver& observer);
+CryptFileResult CryptFile(const std::string& inputPath, const std::string& outputPath, std::string_view keyword,
+                          bool encrypt, CryptFileObserver& observer, const CryptFileOptions& options);
 
 } // namespace kavrino::engine

@@ -64,6 +64,10 @@ public:
     toolkit::Form* loadedStartSplash() const;
     toolkit::Form* loadedExitSplash() const;
 
+    // Ends the program in order, as on SIGTERM: a file run under way stops and cleans up as a Halt does, an open
+    // Options window stores its group key as its close button does, then the process ends (no exit splash).
+    void endInOrder();
+
     // The start-up splash hands over: shows the Password Generator, then lets the splash go.
     void showFormUtama() override;
     void unloadSplash() override;
@@ -99,6 +103,7 @@ private:
     toolkit::FormInstance<toolkit::Form> openFile_;
     toolkit::FormInstance<toolkit::Form> startSplash_;
     toolkit::FormInstance<toolkit::Form> exitSplash_;
+    bool ending_ = false;
 };
 
 } // namespace kavrino::shell

@@ -1,7 +1,9 @@
 // Window regions with handles, the calls the skin shapes are built with. RegionApi is the seam: QtRegions
 // keeps the regions as QRegion and gives a window its region as its shape (QWidget::setMask, X11 SHAPE); a
-// test double can record the calls.
+// test double can record the calls. Regions are in the window's device pixels.
 #pragma once
+
+#include <kavrino/toolkit/windowshape.h>
 
 #include <QRegion>
 
@@ -48,13 +50,17 @@ public:
     // Sets dest to src1 combined with src2; RegionError when a handle is unknown.
     virtual int CombineRgn(RegionHandle dest, RegionHandle src1, RegionHandle src2, CombineMode mode) = 0;
     virtual bool DeleteObject(RegionHandle region) = 0;
-    // Makes the region the window's shape; the region then belongs to the window and its handle is gone.
+    // Makes the region, in the window's device pixels, the window's shape; the region then belongs to the window
+    // and its handle is gone.
     // The null handle gives the window back its full rectangle. 0 when the handle is unknown.
     virtual int SetWindowRgn(QWidget* window, RegionHandle region, bool redraw) = 0;
 };
 
 class QtRegions : public RegionApi {
 public:
+    // shapes cuts a window in device pixels where its device pixel ratio is not 1.
+    explicit QtRegions(toolkit::WindowShapes& shapes = toolkit::systemWindowShapes()) : shapes_(shapes) {}
+
     RegionHandle CreateRectRgn(int x1, int y1, int x2, int y2) override;
     RegionHandle CreateRoundRectRgn(int x1, int y1, int x2, int y2, int ellipseWidth, int ellipseHeight) override;
     RegionHandle CreatePolygonRgn(const RegionPoint* points, int count, int fillMode) override;
@@ -70,6 +76,7 @@ public:
 private:
     RegionHandle add(QRegion region);
 
+    toolkit::WindowShapes& shapes_;
     std::unordered_map<RegionHandle, QRegion> regions_;
     RegionHandle next_ = 1;
 };

@@ -1,4 +1,4 @@
-// The skin region builders: a skin shape in design pixels becomes a region in the screen's pixels.
+// The skin region builders: a skin shape in design pixels becomes a region in the screen's device pixels.
 #pragma once
 
 #include <kavrino/shell/regions.h>
@@ -14,7 +14,8 @@ struct TwipsPerPixel {
     float y = 15.0f;
 };
 
-// The primary screen's twips per pixel across and down, as the toolkit gives them.
+// The primary screen's twips per device pixel across and down (7.5 on a 96 dpi screen scaled to 200 %), so that a
+// region is cut at the screen's real density.
 TwipsPerPixel screenTwipsPerPixel();
 
 // A design coordinate in pixels of a screen with the given twips per pixel: v * scale * 15 / twips + offset,

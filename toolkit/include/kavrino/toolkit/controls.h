@@ -153,14 +153,25 @@ public:
     void setBorder(const QColor& color, int width); // width 0: no outline
     void setFill(const QColor& color);              // invalid colour: not filled
 
+    // Places the shape by its rectangle in the device pixels of its window, so that on a screen of a device pixel
+    // ratio other than 1 a rectangle's edges fall on the screen's own pixels (the widget covers it in logical
+    // pixels). At ratio 1 this is setGeometry.
+    void setDeviceGeometry(const QRect& deviceRect);
+    // The rectangle last placed so, or the geometry in device pixels when the shape has been moved otherwise.
+    QRect deviceGeometry() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool placedInDevicePixels() const;
+
     Kind kind_;
     QColor borderColor_ = Qt::black;
     int borderWidth_ = 1;
     QColor fill_;
+    QRect deviceRect_;
+    QRect placedGeometry_; // the logical geometry that deviceRect_ was placed with
 };
 
 // A straight line between two points in its parent's pixels.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace kavrino::toolkit {
 
 // Every character becomes one byte; one the code page cannot hold becomes '?'. Line breaks are kept as they are.
 std::string toAnsi(const QString& text);
+// The first character of text that toAnsi cannot carry as itself, as a whole code point (a UTF-16 pair is one
+// character; a lone half is reported as that half); nothing when the whole text converts exactly.
+std::optional<char32_t> firstNonAnsi(const QString& text);
 // Every byte 0..255 becomes its Windows-1252 character (0x81, 0x8D, 0x8F, 0x90, 0x9D map to U+0081...).
 QString fromAnsi(std::string_view bytes);
 

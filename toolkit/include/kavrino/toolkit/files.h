@@ -13,8 +13,9 @@ bool deleteFile(const QString& path);
 bool copyFile(const QString& source, const QString& target);
 // Fails when the target exists.
 bool renameFile(const QString& source, const QString& target);
-// Writes each line in Windows-1252 followed by CR LF, replacing the file. False when it could not be written
-// whole; then no partial file is left and *error, when given, tells why.
+// Writes each line in Windows-1252 followed by CR LF, replacing the file. A new file is made 0600; a replaced
+// one keeps its mode. False when it could not be written whole; then no partial file is left and *error, when
+// given, tells why.
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 } // namespace kavrino::toolkit

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace kavrino::toolkit {
 
@@ -37,21 +38,37 @@ private:
 // "$XDG_CONFIG_HOME/Kavrino/Kavrino.conf" (~/.config when unset).
 QString defaultSettingsPath();
 
-// A UTF-8 INI file of [section] and key="value" lines, read afresh on every read and written through at once
-// (replaced whole, never half-written). The file is created 0600 in a 0700 folder. A file that cannot be read
-// or parsed reads as the defaults; the next write keeps it aside as "<file>.damaged" and starts afresh.
+// A UTF-8 INI file of [section] and key="value" lines, parsed once and read again only when it changed on disk;
+// written through at once (replaced whole, never half-written). The file is created 0600 in a 0700 folder;
+// tightening only ever takes group and other bits away, and a file or folder the user made read-only is left
+// so (the write fails). A file that cannot be read or parsed, or one over 1 MiB, reads as the defaults and is
+// kept aside as "<file>.damaged" (unless its folder is read-only). Both the damaged file and a failed write are told
+// through the dialogs, when given: a failed write once, and again only after a write has succeeded in between.
 class IniSettings : public SettingsStore {
 public:
-    explicit IniSettings(QString path = defaultSettingsPath());
+    explicit IniSettings(QString path = defaultSettingsPath(), Dialogs* dialogs = nullptr);
+    ~IniSettings() override;
+    IniSettings(const IniSettings&) = delete;
+    IniSettings& operator=(const IniSettings&) = delete;
     QString read(const QString& section, const QString& key, const QString& defaultValue) override;
     void write(const QString& section, const QString& key, const QString& value) override;
     const QString& path() const { return path_; }
     // False when the last write did not reach the file.
     bool lastWriteOk() const { return lastWriteOk_; }
+    // How many times the file was read and parsed.
+    int loads() const { return loads_; }
 
 private:
+    struct Cache;
+    void refresh();
+    void tell(const QString& text);
+
     QString path_;
+    Dialogs* dialogs_;
+    std::unique_ptr<Cache> cache_;
     bool lastWriteOk_ = true;
+    bool writeFailureTold_ = false;
+    int loads_ = 0;
 };
 
 class QtDesktop : public Desktop {

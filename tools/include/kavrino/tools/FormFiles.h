@@ -2,6 +2,7 @@
 // progress, elapsed time and a stop button.
 #pragma once
 
+#include <kavrino/engine/filecrypt.h>
 #include <kavrino/toolkit/controls.h>
 #include <kavrino/toolkit/form.h>
 #include <kavrino/toolkit/services.h>
@@ -18,6 +19,9 @@ class QPushButton;
 namespace kavrino::tools {
 
 class Navigator;
+
+// The Critical box text for a run that failed: the output path and why.
+QString runFailureText(const QString& outputPath, const engine::CryptFileResult& result);
 
 class FormFiles : public toolkit::Form {
     Q_OBJECT
@@ -58,6 +62,16 @@ public:
     void txtInput_Change();
     void txtOutput_Change();
 
+    // The program is ending: a run under way stops and cleans up as a Halt does, without a box.
+    void haltForExit();
+    bool isRunning() const { return running_; }
+    // How runs are cut and where they write; tests change it.
+    engine::CryptFileOptions runOptions;
+
+signals:
+    // A run that reached the transform has ended and the window is idle again.
+    void runEnded();
+
 private:
     void runOrStop();
     void resetRun();
@@ -65,6 +79,8 @@ private:
 
     toolkit::Services services_;
     Navigator& navigator_;
+    bool running_ = false;
+    bool closing_ = false;
 };
 
 } // namespace kavrino::tools
