@@ -2,6 +2,7 @@
 
 #include <kavrino/shell/skins.h>
 #include <kavrino/shell/splash.h>
+#include <kavrino/toolkit/pictures.h>
 #include <kavrino/tools/FormEncryption.h>
 #include <kavrino/tools/FormFiles.h>
 #include <kavrino/tools/FormMessage.h>
@@ -38,7 +39,7 @@ template <class W> W& loadedAs(Program& program, int toolIndex) {
 // A tool window's own picture, shown when no skin is applied: the Tidewater background, on which its white
 // captions are meant to be read.
 template <class W> std::unique_ptr<W> withDesignPicture(std::unique_ptr<W> window, int toolIndex) {
-    window->setPicture(QPixmap(skinPicturePath(Skin::Tidewater, toolIndex)));
+    window->setPicture(toolkit::pictureFor(skinPicturePath(Skin::Tidewater, toolIndex), *window));
     return window;
 }
 
