@@ -26,6 +26,7 @@ extern "C" {
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,6 +34,7 @@ extern "C" {
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -91,6 +93,8 @@ public:
             return false;
         }
         if (pid_ == 0) {
+            // Nothing is left behind when the test itself goes down.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             for (const auto& [name, value] : env) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
@@ -212,21 +216,81 @@ protected:
                                    home_));
     }
 
-    // The shown top-level windows of the program with this title (a regular expression).
+    // A text property of a window, "" when it has none.
+    std::string textProperty(Window window, const char* name, Atom type) {
+        const Atom property = XInternAtom(display_, name, False);
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(display_, window, property, 0, 1024, False, type, &actual, &format, &items, &left,
+                               &data) == Success &&
+            data) {
+            if (format == 8) {
+                value.assign(reinterpret_cast<char*>(data), items);
+            }
+            XFree(data);
+        }
+        return value;
+    }
+    long pidOf(Window window) {
+        const Atom property = XInternAtom(display_, "_NET_WM_PID", False);
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        long pid = -1;
+        if (XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL, &actual, &format, &items, &left,
+                               &data) == Success &&
+            data) {
+            if (format == 32 && items == 1) {
+                pid = *reinterpret_cast<long*>(data);
+            }
+            XFree(data);
+        }
+        return pid;
+    }
+
+    // The shown windows with this title (a regular expression) anywhere under the root, of the given process
+    // unless pid is -1. Our own walk: windows come and go while it looks, which libxdo's search does not survive.
+    std::vector<Window> shownWindowsOf(const std::string& title, long pid) {
+        const std::regex pattern(title);
+        std::vector<Window> found;
+        std::vector<Window> pending{DefaultRootWindow(display_)};
+        while (!pending.empty()) {
+            const Window window = pending.back();
+            pending.pop_back();
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
+                continue;
+            }
+            for (unsigned int i = 0; i < count; ++i) {
+                const Window child = children[i];
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display_, child, &attributes) == 0 || attributes.map_state != IsViewable) {
+                    continue;
+                }
+                pending.push_back(child);
+                std::string name = textProperty(child, "_NET_WM_NAME", AnyPropertyType);
+                if (name.empty()) {
+                    name = textProperty(child, "WM_NAME", AnyPropertyType);
+                }
+                if (!name.empty() && std::regex_search(name, pattern) && (pid == -1 || pidOf(child) == pid)) {
+                    found.push_back(child);
+                }
+            }
+            if (children) {
+                XFree(children);
+            }
+        }
+        return found;
+    }
+    // The program's shown windows with this title.
     std::vector<Window> shownWindows(const std::string& title) {
-        xdo_search_t search{};
-        search.winname = title.c_str();
-        search.pid = static_cast<int>(program_.pid());
-        search.searchmask = SEARCH_NAME | SEARCH_PID | SEARCH_ONLYVISIBLE;
-        search.only_visible = 1;
-        search.require = xdo_search_t::SEARCH_ALL;
-        search.max_depth = -1;
-        Window* list = nullptr;
-        unsigned int count = 0;
-        xdo_search_windows(xdo_, &search, &list, &count);
-        std::vector<Window> windows(list, list + count);
-        XFree(list);
-        return windows;
+        return shownWindowsOf(title, static_cast<long>(program_.pid()));
     }
 
     std::optional<Window> waitForWindow(const std::string& title) {
@@ -526,6 +590,13 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
         },
         30s))
         << "the editor received the message";
+    {
+        // The editor stays open; out of the way of the tool window, wherever the window manager put it.
+        for (const Window editor : shownWindowsOf("^Test editor$", -1)) {
+            xdo_move_window(xdo_, editor, 0, 760);
+        }
+        XSync(display_, False);
+    }
     std::string cipher;
     std::copy_if(received.begin(), received.end(), std::back_inserter(cipher),
                  [](unsigned char c) { return !std::isspace(c); });
