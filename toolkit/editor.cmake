@@ -1,4 +1,4 @@
-# The real Editor service over X11. libxdo ships no CMake or pkg-config file.
+# The real Editor service over X11 (XTEST, libxdo). libxdo ships no CMake or pkg-config file.
 find_package(X11 REQUIRED)
 find_library(KAVRINO_XDO_LIBRARY NAMES xdo REQUIRED)
 find_path(KAVRINO_XDO_INCLUDE_DIR NAMES xdo.h REQUIRED)
@@ -10,4 +10,4 @@ target_sources(kavrino_toolkit PRIVATE
     src/editor_x11.cpp
 )
 target_include_directories(kavrino_toolkit PRIVATE ${KAVRINO_XDO_INCLUDE_DIR})
-target_link_libraries(kavrino_toolkit PRIVATE ${KAVRINO_XDO_LIBRARY} X11::X11)
+target_link_libraries(kavrino_toolkit PRIVATE ${KAVRINO_XDO_LIBRARY} X11::X11 X11::Xtst)

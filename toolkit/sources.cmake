@@ -5,6 +5,7 @@ target_sources(kavrino_toolkit PRIVATE
     include/kavrino/toolkit/filelists.h
     include/kavrino/toolkit/files.h
     include/kavrino/toolkit/form.h
+    include/kavrino/toolkit/handoff.h
     include/kavrino/toolkit/keys.h
     include/kavrino/toolkit/pictures.h
     include/kavrino/toolkit/screen.h
@@ -17,6 +18,7 @@ target_sources(kavrino_toolkit PRIVATE
     src/filelists.cpp
     src/files.cpp
     src/form.cpp
+    src/handoff.cpp
     src/keys.cpp
     src/pictures.cpp
     src/screen.cpp

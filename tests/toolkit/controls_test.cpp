@@ -270,6 +270,33 @@ TEST(Keys, NotationParses) {
     EXPECT_TRUE(parseKeys(QString()).empty());
 }
 
+TEST(Keys, LiteralKeystrokesTypeTheTextItself) {
+    struct Case {
+        QString text;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"ab+c/=", {"a", "b", "{+}", "c", "/", "="}},
+        {"abc/= (1F)", {"abc/= (1F)"}},
+        {"", {}},
+        {"a^b%c~d{e}f(g)", {"a{^}b{%}c{~}d{{}e{}}f(g)"}},
+        {"+^\r\n", {"{+}", "{^}", "\r", "\n"}},
+        {QStringLiteral("é Ä €"), {QStringLiteral("é Ä €")}},
+    };
+    for (const Case& c : cases) {
+        const QStringList keys = literalKeystrokes(c.text);
+        EXPECT_EQ(keys, c.keys) << c.text.toStdString();
+        // Parsed back, the strings give the text's characters one keystroke each.
+        QString typed;
+        for (const KeyStroke& stroke : parseKeys(keys.join(QString()))) {
+            EXPECT_EQ(stroke.special, KeyStroke::Special::None);
+            EXPECT_FALSE(stroke.shift || stroke.control || stroke.alt);
+            typed += stroke.character;
+        }
+        EXPECT_EQ(typed, c.text);
+    }
+}
+
 TEST(Keys, SendKeysTypesIntoOurOwnBox) {
     QWidget window;
     TextBox box(&window);

@@ -7,6 +7,7 @@ add_executable(toolkit_tests
     signals_test.cpp
     system_test.cpp
     doubles_test.cpp
+    editor_command_test.cpp
     windowshape_test.cpp
 )
 target_link_libraries(toolkit_tests PRIVATE kavrino_toolkit kavrino_toolkit_testing kavrino_qtest_main)

@@ -3,6 +3,7 @@
 #include <kavrino/engine/cipher.h>
 #include <kavrino/engine/standard.h>
 #include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/keys.h>
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormMessage.h>
 
@@ -329,25 +330,6 @@ TEST_F(FormMessageTest, SaveAsOpensTheDialog) {
     EXPECT_EQ(navigator.saveAs, 1);
 }
 
-TEST(EditorKeystrokes, PlusSendsCharacterByCharacter) {
-    struct Case {
-        QString text;
-        QStringList keys;
-    };
-    const Case cases[] = {
-        {"ab+c/=", {"a", "b", "{+}", "c", "/", "="}},
-        {"abc/=", {"abc/="}},
-        {"xYZtxxZW", {"xYZtxxZW"}},
-        {"", {""}},
-        {"a^b%c~d{e}f(g)", {"a{^}b{%}c{~}d{{}e{}}f(g)"}},
-        {"+^\r\n", {"{+}", "{^}", "\r", "\n"}},
-        {QStringLiteral("é Ä €"), {QStringLiteral("é Ä €")}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(tools::editorKeystrokes(c.text), c.keys) << c.text.toStdString();
-    }
-}
-
 TEST_F(FormMessageTest, SendToEditor) {
     // A Standard result with a "+" goes character by character.
     QString result;
@@ -358,7 +340,7 @@ TEST_F(FormMessageTest, SendToEditor) {
     click(form->cmdSend);
     EXPECT_EQ(fakes.editor.starts, 1);
     EXPECT_EQ(fakes.editor.activated, std::vector<qint64>{4242});
-    EXPECT_EQ(fakes.editor.keys, tools::editorKeystrokes(result));
+    EXPECT_EQ(fakes.editor.keys, toolkit::literalKeystrokes(result));
     EXPECT_EQ(fakes.editor.keys.size(), result.size());
     EXPECT_EQ(fakes.editor.keys.join(QString()).replace("{+}", "+"), result);
     EXPECT_EQ(fakes.desktop.clipboardClears, 1);
@@ -385,6 +367,19 @@ TEST_F(FormMessageTest, SendEndsQuietlyWhenTheEditorFails) {
     EXPECT_EQ(fakes.editor.activated, std::vector<qint64>{7});
     EXPECT_TRUE(fakes.editor.keys.isEmpty());
     EXPECT_EQ(fakes.desktop.clipboardClears, 2);
+    EXPECT_TRUE(fakes.dialogs.shown.empty());
+
+    // The editor's window loses the focus after five keystroke strings: nothing more is sent.
+    QString result;
+    for (int i = 0; i < 200 && !result.contains(u'+'); ++i) {
+        result = encrypt(0, "Ann", QStringLiteral("Key%1").arg(i), QStringLiteral("text"));
+    }
+    ASSERT_TRUE(result.contains(u'+'));
+    fakes.editor.activateResult = true;
+    fakes.editor.focusKeptFor = 5;
+    click(form->cmdSend);
+    EXPECT_EQ(fakes.editor.keys, toolkit::literalKeystrokes(result).mid(0, 5));
+    EXPECT_EQ(fakes.desktop.clipboardClears, 3);
     EXPECT_TRUE(fakes.dialogs.shown.empty());
 }
 

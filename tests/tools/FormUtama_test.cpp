@@ -457,14 +457,15 @@ TEST_F(FormUtamaTest, SaveAsOpensTheDialog) {
 }
 
 TEST_F(FormUtamaTest, SendToNotepadTypesEveryItem) {
-    form->List1->addItems({QStringLiteral("ab (12)"), QStringLiteral("a+b"), QStringLiteral("x^y")});
+    form->List1->addItems({QStringLiteral("ab (12)"), QStringLiteral("a+b"), QString(), QStringLiteral("x^y")});
     form->cmdSend->setEnabled(true);
     form->cmdSend->click();
 
     EXPECT_EQ(fake.editor.starts, 1);
     EXPECT_EQ(fake.editor.activated, std::vector<qint64>{4242});
-    EXPECT_EQ(fake.editor.keys, QStringList({"ab (12)", "{Enter}", "a", "{+}", "b", "{Enter}", "x{^}y", "{Enter}"}));
-    EXPECT_EQ(form->List1->currentRow(), 2);
+    EXPECT_EQ(fake.editor.keys,
+              QStringList({"ab (12)", "{Enter}", "a", "{+}", "b", "{Enter}", "{Enter}", "x{^}y", "{Enter}"}));
+    EXPECT_EQ(form->List1->currentRow(), 3);
     EXPECT_EQ(fake.desktop.clipboardClears, 1);
     EXPECT_TRUE(fake.dialogs.shown.empty());
 }
@@ -481,6 +482,17 @@ TEST_F(FormUtamaTest, SendToNotepadFailsSilently) {
     EXPECT_EQ(fake.editor.activated, std::vector<qint64>{7});
     EXPECT_TRUE(fake.editor.keys.isEmpty());
     EXPECT_EQ(fake.desktop.clipboardClears, 2);
+    EXPECT_TRUE(fake.dialogs.shown.empty());
+}
+
+TEST_F(FormUtamaTest, SendToNotepadStopsWhenTheEditorLosesTheFocus) {
+    form->List1->addItems({QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("ef")});
+    fake.editor.focusKeptFor = 3;
+    form->cmdSend_Click();
+
+    EXPECT_EQ(fake.editor.keys, QStringList({"ab", "{Enter}", "cd"}));
+    EXPECT_EQ(form->List1->currentRow(), 1);
+    EXPECT_EQ(fake.desktop.clipboardClears, 1);
     EXPECT_TRUE(fake.dialogs.shown.empty());
 }
 

@@ -173,15 +173,4 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"BruteTooLong", "10", "6", QString(32768, u'x'), kBrute, "at most 32767 characters"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EditorKeys, PlusItemsGoCharacterByCharacter) {
-    using L = QStringList;
-    EXPECT_EQ(tools::editorKeys(QStringLiteral("ab1")), L({"ab1", "{Enter}"}));
-    EXPECT_EQ(tools::editorKeys(QStringLiteral("a+b")), L({"a", "{+}", "b", "{Enter}"}));
-    EXPECT_EQ(tools::editorKeys(QStringLiteral("ab (1F)")), L({"ab (1F)", "{Enter}"}));
-    EXPECT_EQ(tools::editorKeys(QString()), L({"{Enter}"}));
-    // Command characters of the key notation reach the editor as themselves.
-    EXPECT_EQ(tools::editorKeys(QStringLiteral("^%~{}")), L({"{^}{%}{~}{{}{}}", "{Enter}"}));
-    EXPECT_EQ(tools::editorKeys(QStringLiteral("+^")), L({"{+}", "{^}", "{Enter}"}));
-}
-
 } // namespace

@@ -1,5 +1,7 @@
 // The hand-off to a text editor under a real X server: our test editor must receive every character exactly.
 #include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/handoff.h>
+#include <kavrino/toolkit/keys.h>
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/toolkit/x11editor.h>
 #include <kavrino/tools/FormMessage.h>
@@ -7,13 +9,22 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+
+#include <ostream>
+
+// Texts in failure messages as text.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -25,10 +36,13 @@ public:
     void showOpenFile() override {}
 };
 
-// The real editor service, noting every process it starts so that the test can end them.
+// The real editor service, noting every process it starts so that the test can end them, and whether a start
+// came while keys were being typed.
 class RecordingEditor : public toolkit::Editor {
 public:
     qint64 start() override {
+        ++starts;
+        startsWhileTyping += typing ? 1 : 0;
         const qint64 pid = real.start();
         if (pid > 0) {
             started.push_back(pid);
@@ -36,11 +50,67 @@ public:
         return pid;
     }
     bool activate(qint64 taskId) override { return real.activate(taskId); }
-    void sendKeys(const QString& keys) override { real.sendKeys(keys); }
+    bool sendKeys(const QString& keys) override {
+        typing = true;
+        const bool sent = real.sendKeys(keys);
+        typing = false;
+        return sent;
+    }
 
     toolkit::X11Editor real;
     std::vector<qint64> started;
+    int starts = 0;
+    int startsWhileTyping = 0;
+    bool typing = false;
 };
+
+// A file's text once it has stopped changing for a while.
+QString settledText(const QString& path) {
+    QString last;
+    QElapsedTimer quiet;
+    quiet.start();
+    QElapsedTimer total;
+    total.start();
+    while (quiet.elapsed() < 700 && total.elapsed() < 20000) {
+        QTest::qWait(50);
+        QFile file(path);
+        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        if (text != last) {
+            last = text;
+            quiet.restart();
+        }
+    }
+    return last;
+}
+
+// The first visible window of a process; empty when none shows within ten seconds.
+QString windowOf(qint64 pid) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--pid"), QString::number(pid)});
+        search.waitForFinished(10000);
+        const QString found = QString::fromLatin1(search.readAllStandardOutput()).trimmed();
+        if (!found.isEmpty()) {
+            return found.split(u'\n').front();
+        }
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+// Lines of printable characters with CR LF breaks, "+" and braces among them.
+QString longText(int size) {
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/={}()^%~ ");
+    QString text;
+    text.reserve(size);
+    while (text.size() < size) {
+        text += (text.size() % 80 == 78) ? QStringLiteral("\r\n") : QString(alphabet[(text.size() * 7) % alphabet.size()]);
+    }
+    return text.left(size);
+}
 
 class EditorHandOff : public ::testing::Test {
 protected:
@@ -108,7 +178,7 @@ TEST_F(EditorHandOff, EveryWindows1252CharacterArrives) {
         const qint64 pid = startEditor();
         ASSERT_GT(pid, 0);
         ASSERT_TRUE(editor.activate(pid));
-        for (const QString& keys : tools::editorKeystrokes(text)) {
+        for (const QString& keys : toolkit::literalKeystrokes(text)) {
             editor.sendKeys(keys);
         }
         EXPECT_EQ(typedText(text), text);
@@ -126,6 +196,45 @@ TEST_F(EditorHandOff, NoWindowMeansNoActivation) {
     EXPECT_EQ(editor.start(), 0);
 }
 
+TEST_F(EditorHandOff, FocusMovedToAnotherWindowStopsTheTyping) {
+    // Another program's window, which takes the focus while a long text is typed.
+    const QString otherOutput = dir.filePath(QStringLiteral("other.txt"));
+    qint64 otherPid = 0;
+    ASSERT_TRUE(QProcess::startDetached(QStringLiteral(KAVRINO_TEST_EDITOR), {otherOutput}, QString(), &otherPid));
+    editor.started.push_back(otherPid);
+    const QString otherWindow = windowOf(otherPid);
+    ASSERT_FALSE(otherWindow.isEmpty());
+
+    const QString text = longText(40000);
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (editor.typing && ++ticks == 20) {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), otherWindow});
+        }
+    });
+    tick.start();
+    toolkit::testing::FakeDesktop desktop;
+    const bool whole =
+        toolkit::sendToEditor(editor, desktop, 1, [&](int) { return toolkit::literalKeystrokes(text); });
+    tick.stop();
+
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(desktop.clipboardClears, 1);
+    const QString typed = settledText(output);
+    const QString other = settledText(otherOutput);
+    // The other window gets at most the one batch that was under way when the focus moved (32 keystrokes, a
+    // Return only as its first), and what the two got is the text's start, in order.
+    EXPECT_LE(other.size(), 32);
+    EXPECT_LE(other.count(u'\n'), 1);
+    EXPECT_FALSE(typed.isEmpty());
+    EXPECT_LT(typed.size() + other.size(), withLineFeeds(text).size());
+    EXPECT_TRUE(withLineFeeds(text).startsWith(typed + other));
+    // Nothing more is typed afterwards.
+    EXPECT_FALSE(editor.sendKeys(QStringLiteral("x")));
+}
+
 class MessageHandOff : public EditorHandOff {
 protected:
     void SetUp() override {
@@ -133,6 +242,7 @@ protected:
         form = std::make_unique<tools::FormMessage>(
             toolkit::Services{fakes.dialogs, fakes.clock, fakes.random, fakes.settings, editor, fakes.desktop},
             navigator);
+        form->move(600, 400); // clear of the editors' windows
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -197,6 +307,37 @@ TEST_F(MessageHandOff, MultiLineResultWithAccentsAndEuro) {
         ASSERT_EQ(plain, tools::messageHeader(QStringLiteral("Ann"), QStringLiteral("Bob")) + text);
         EXPECT_EQ(sendResult(), plain);
     }
+}
+
+TEST_F(MessageHandOff, TimersRunAndInputWaitsWhileTyping) {
+    const QString text = longText(20000);
+    form->txtResult->setText(text);
+    form->cmdSend->setEnabled(true);
+
+    // A timer of the window keeps ticking while the keys go out; a real click on "Send to Notepad" in the
+    // middle waits until the typing has ended instead of starting a second hand-off inside the first.
+    int ticksWhileTyping = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    const QPoint button = form->cmdSend->mapToGlobal(form->cmdSend->rect().center());
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (editor.typing && ++ticksWhileTyping == 5) {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(button.x()),
+                                                          QString::number(button.y()), QStringLiteral("click"),
+                                                          QStringLiteral("1")});
+            qputenv("KAVRINO_EDITOR", "/nonexistent/editor"); // the second hand-off finds no editor
+        }
+    });
+    tick.start();
+    form->cmdSend->click();
+    tick.stop();
+
+    EXPECT_GE(ticksWhileTyping, 100);
+    EXPECT_EQ(editor.startsWhileTyping, 0);
+    EXPECT_EQ(typedText(withLineFeeds(text)), withLineFeeds(text));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.starts == 2; }, 5000));
+    EXPECT_EQ(editor.startsWhileTyping, 0);
+    EXPECT_EQ(fakes.desktop.clipboardClears, 2);
 }
 
 } // namespace

@@ -4,15 +4,19 @@
 
 #include <kavrino/toolkit/keys.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QThread>
 
-#include <QDeadlineTimer>
-
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -24,9 +28,55 @@ namespace {
 const char* const kCommonEditors[] = {"mousepad", "gedit", "gnome-text-editor", "kate", "kwrite",
                                       "xed",      "pluma", "featherpad"};
 
-constexpr int kWindowWaitMs = 5000;
+// The option that gives each editor a new document in a window of its own even when a copy already runs
+// (most hand a plain start over to the running copy, which then opens a tab in a window the user has).
+struct OwnWindowOption {
+    const char* editor;
+    const char* option;
+};
+constexpr OwnWindowOption kOwnWindowOptions[] = {
+    {"mousepad", "--disable-server"},    {"gedit", "--standalone"},   {"gnome-text-editor", "--standalone"},
+    {"featherpad", "--standalone"},      {"kate", "--startanon"},     {"pluma", "--new-window"},
+};
+
+constexpr int kWindowWaitMs = 10000;
+constexpr int kAfterExitWaitMs = 3000; // for the window of a start that handed over to a running copy
 constexpr int kFocusWaitMs = 2000;
 constexpr int kRestoreAfterMs = 5000;
+// Keystrokes sent between two checks that the window still has the focus; a Return always comes right after
+// a check. A window that takes the focus during a hand-off receives at most this many.
+constexpr int kBatch = 32;
+// How long the receiver gets to handle the keys already sent before the spare keycodes' bindings change: until
+// it answers a ping, or this long when it does not answer pings.
+constexpr int kRebindWaitMs = 200;
+constexpr int kCatchUpWaitMs = 10000;
+
+// Lets the program repaint and run its timers for a while; input to its own windows waits.
+void waitWithEvents(int ms) {
+    if (QCoreApplication::instance() == nullptr) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void yieldWithoutInput() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QString executableOf(long pid) {
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+}
+
+QString commandNameOf(long pid) {
+    QFile file(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromLocal8Bit(file.readAll()).trimmed();
+}
 
 std::optional<EditorCommand> commandIfFound(const QStringList& words) {
     if (words.isEmpty() || words.front().isEmpty()) {
@@ -263,14 +313,21 @@ std::optional<EditorCommand> findEditorCommand() {
     return std::nullopt;
 }
 
+QStringList ownWindowArguments(const EditorCommand& command) {
+    const QString name = QFileInfo(command.program).fileName();
+    for (const OwnWindowOption& known : kOwnWindowOptions) {
+        const QString option = QString::fromLatin1(known.option);
+        if (name == QLatin1String(known.editor) && !command.arguments.contains(option)) {
+            return QStringList{option} + command.arguments; // first: featherpad reads it there only
+        }
+    }
+    return command.arguments;
+}
+
 X11Editor::X11Editor() {
     restoreTimer_.setSingleShot(true);
     restoreTimer_.setInterval(kRestoreAfterMs);
-    QObject::connect(&restoreTimer_, &QTimer::timeout, &restoreTimer_, [this] {
-        if (session_) {
-            session_->restoreKeyboard();
-        }
-    });
+    QObject::connect(&restoreTimer_, &QTimer::timeout, &restoreTimer_, [this] { restoreWhenHandled(); });
 }
 
 X11Editor::~X11Editor() = default;
@@ -285,40 +342,173 @@ x11::KeyboardSession* X11Editor::session() {
 
 qint64 X11Editor::start() {
     afterCarriageReturn_ = false;
+    target_ = 0;
+    before_.clear();
     const std::optional<EditorCommand> command = findEditorCommand();
     if (!command) {
         return 0;
     }
+    if (x11::KeyboardSession* keyboard = session()) {
+        before_ = keyboard->clientWindows();
+    }
+    const QFileInfo program(command->program);
+    programPath_ = program.canonicalFilePath();
+    programName_ = program.fileName();
     qint64 pid = 0;
-    if (!QProcess::startDetached(command->program, command->arguments, QString(), &pid)) {
+    if (!QProcess::startDetached(command->program, ownWindowArguments(*command), QString(), &pid)) {
         return 0;
     }
     return pid;
 }
 
+bool X11Editor::sameProgram(const x11::ClientWindow& window) const {
+    const auto named = [this](const QString& name) {
+        return !name.isEmpty() && name.compare(programName_, Qt::CaseInsensitive) == 0;
+    };
+    if (named(QString::fromStdString(window.instance)) || named(QString::fromStdString(window.className))) {
+        return true;
+    }
+    if (window.pid <= 0) {
+        return false;
+    }
+    const QString exe = executableOf(window.pid);
+    return (!exe.isEmpty() && exe == programPath_) || named(QFileInfo(exe).fileName()) ||
+           (!programName_.isEmpty() && commandNameOf(window.pid) == programName_.left(15));
+}
+
+// The window of the start: one of the started process (or of a process it started), else one of the same
+// program that appeared since, else one the user had that became the focused one with a new title (a new
+// document in it). A window the user already had is never taken as it was.
+unsigned long X11Editor::findStartedWindow(qint64 taskId) {
+    x11::KeyboardSession& keyboard = *session_;
+    const std::vector<x11::ClientWindow> now = keyboard.clientWindows();
+    // The server hands the ids of a client that went away to the next one: a window is the same only with
+    // the same owner too.
+    const auto earlier = [this](const x11::ClientWindow& now) -> const x11::ClientWindow* {
+        for (const x11::ClientWindow& window : before_) {
+            if (window.id == now.id && window.pid == now.pid) {
+                return &window;
+            }
+        }
+        return nullptr;
+    };
+    const std::vector<long> tree = processTree(static_cast<long>(taskId));
+    for (const x11::ClientWindow& window : now) {
+        if (!earlier(window) && std::find(tree.begin(), tree.end(), window.pid) != tree.end()) {
+            return window.id;
+        }
+    }
+    for (const x11::ClientWindow& window : now) {
+        if (!earlier(window) && sameProgram(window)) {
+            return window.id;
+        }
+    }
+    for (const x11::ClientWindow& window : now) {
+        const x11::ClientWindow* was = earlier(window);
+        if (was != nullptr && was->title != window.title && sameProgram(window) && keyboard.hasFocus(window.id)) {
+            return window.id;
+        }
+    }
+    return 0;
+}
+
+bool X11Editor::focus(unsigned long window) {
+    x11::KeyboardSession& keyboard = *session_;
+    for (const bool direct : {false, true}) {
+        if (!direct && !keyboard.windowManagerActivates()) {
+            continue;
+        }
+        keyboard.requestFocus(window, direct);
+        QElapsedTimer waited;
+        waited.start();
+        while (!keyboard.hasFocus(window)) {
+            if (waited.elapsed() >= kFocusWaitMs) {
+                break;
+            }
+            waitWithEvents(20);
+        }
+        if (keyboard.hasFocus(window)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool X11Editor::activate(qint64 taskId) {
-    x11::KeyboardSession* keyboard = session();
-    if (keyboard == nullptr || taskId <= 0) {
+    target_ = 0;
+    if (session() == nullptr || taskId <= 0) {
         return false;
     }
     const QDeadlineTimer deadline(kWindowWaitMs);
+    QDeadlineTimer afterExit = QDeadlineTimer::Forever;
     for (;;) {
         const bool alive = processRuns(static_cast<long>(taskId));
-        if (const unsigned long window = keyboard->findWindow(processTree(static_cast<long>(taskId)))) {
-            return keyboard->activate(window, kFocusWaitMs);
+        if (const unsigned long window = findStartedWindow(taskId)) {
+            if (!focus(window)) {
+                return false;
+            }
+            target_ = window;
+            sinceCheck_ = kBatch;
+            session_->reloadKeyboardMap();
+            return true;
         }
-        if (!alive || deadline.hasExpired()) {
+        if (!alive && afterExit.isForever()) {
+            afterExit.setRemainingTime(kAfterExitWaitMs);
+        }
+        if (deadline.hasExpired() || afterExit.hasExpired()) {
             return false;
         }
-        QThread::msleep(100);
+        waitWithEvents(50);
     }
 }
 
-void X11Editor::sendKeys(const QString& keys) {
-    x11::KeyboardSession* keyboard = session();
-    if (keyboard == nullptr) {
+void X11Editor::waitUntilHandled() {
+    x11::KeyboardSession& keyboard = *session_;
+    const long token = keyboard.ping(target_);
+    if (token == 0) {
+        waitWithEvents(kRebindWaitMs);
         return;
     }
+    QElapsedTimer waited;
+    waited.start();
+    while (!keyboard.answered(token) && waited.elapsed() < kCatchUpWaitMs) {
+        waitWithEvents(10);
+    }
+}
+
+// The spare keycodes get their empty mapping back once the receiver has handled every key sent to it (it may lag
+// far behind a fast sender), or when it does not answer pings, at once.
+void X11Editor::restoreWhenHandled() {
+    if (!session_) {
+        return;
+    }
+    if (restoreToken_ == 0) {
+        restoreToken_ = lastTarget_ != 0 ? session_->ping(lastTarget_) : 0;
+        restoreWait_.start();
+    }
+    if (restoreToken_ == 0 || session_->answered(restoreToken_) || restoreWait_.elapsed() > kCatchUpWaitMs * 6) {
+        restoreToken_ = 0;
+        session_->restoreKeyboard();
+        return;
+    }
+    restoreTimer_.start(100);
+}
+
+void X11Editor::stopTyping() {
+    target_ = 0;
+    restoreTimer_.stop();
+    restoreToken_ = 0;
+    session_->restoreKeyboard();
+}
+
+bool X11Editor::sendKeys(const QString& keys) {
+    if (target_ == 0 || session_ == nullptr) {
+        return false;
+    }
+    x11::KeyboardSession& keyboard = *session_;
+    restoreTimer_.stop();
+    restoreToken_ = 0;
+    lastTarget_ = target_;
     using Named = x11::TypedKey::Named;
     std::vector<x11::TypedKey> typed;
     for (const KeyStroke& stroke : parseKeys(keys)) {
@@ -390,8 +580,38 @@ void X11Editor::sendKeys(const QString& keys) {
         }
         typed.push_back(key);
     }
-    keyboard->type(typed);
-    restoreTimer_.start();
+
+    std::size_t next = 0;
+    while (next < typed.size()) {
+        const bool isReturn = typed[next].named == Named::Return;
+        if (sinceCheck_ >= kBatch || isReturn) {
+            // Repaint and timers between batches; then the check, as close to the keys as it can be.
+            yieldWithoutInput();
+            if (!keyboard.hasFocus(target_)) {
+                stopTyping();
+                return false;
+            }
+            sinceCheck_ = 0;
+        }
+        // This batch: up to the next Return (which starts a batch of its own) or the batch size.
+        std::size_t end = next + 1;
+        while (end < typed.size() && end - next < static_cast<std::size_t>(kBatch - sinceCheck_) &&
+               typed[end].named != Named::Return) {
+            ++end;
+        }
+        const std::size_t done = keyboard.type(typed.data() + next, end - next);
+        sinceCheck_ += static_cast<int>(done);
+        next += done;
+        if (next < end) {
+            // Every spare keycode is bound. The receiver reads the bindings when it handles the keys already
+            // sent, which may be well after they were sent: none may change before it has caught up.
+            waitUntilHandled();
+            keyboard.recycleBindings();
+            sinceCheck_ = kBatch;
+        }
+    }
+    restoreTimer_.start(kRestoreAfterMs);
+    return true;
 }
 
 } // namespace kavrino::toolkit

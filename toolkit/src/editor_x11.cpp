@@ -1,27 +1,25 @@
 #include "editor_x11.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 extern "C" {
 #include <xdo.h>
 }
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <thread>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace kavrino::toolkit::x11 {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 struct Stroke {
     KeyCode code = 0;
@@ -74,6 +72,18 @@ KeySym keysymOf(const TypedKey& key) {
     return NoSymbol;
 }
 
+// Windows of other programs come and go while we look at them: an error about one that just went away must not
+// end the program, as Xlib's own handler would.
+Display* quietDisplay = nullptr;
+XErrorHandler otherHandler = nullptr;
+
+int ignoreOurErrors(Display* display, XErrorEvent* error) {
+    if (display == quietDisplay) {
+        return 0;
+    }
+    return otherHandler != nullptr ? otherHandler(display, error) : 0;
+}
+
 } // namespace
 
 struct KeyboardSession::Impl {
@@ -82,11 +92,17 @@ struct KeyboardSession::Impl {
     std::deque<KeyCode> spare;                     // empty keycodes not bound yet
     std::vector<std::pair<KeySym, KeyCode>> bound; // the keysyms bound now
     std::vector<KeyCode> touched;                  // every keycode we changed, to be emptied again
-    std::map<KeySym, Stroke> strokes;              // how to type each keysym met so far
+    std::map<KeySym, Stroke> strokes;              // the keysyms bound now
+    std::map<KeySym, Stroke> keyboard;             // the keysyms of the keyboard's own map
+    KeyCode shiftCode = 0, controlCode = 0, altCode = 0;
+    long lastToken = 0;
 
     ~Impl() {
         if (xdo != nullptr) {
             restore();
+            if (quietDisplay == display) {
+                quietDisplay = nullptr;
+            }
             xdo_free(xdo);
         }
     }
@@ -162,19 +178,6 @@ struct KeyboardSession::Impl {
         return false;
     }
 
-    bool waitForFocus(Window window, std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            if (hasFocus(window)) {
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= end) {
-                return false;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-    }
-
     // Binds the keysym on both levels of a spare keycode, so that Shift or Caps Lock cannot change it; 0 when
     // no spare keycode is left.
     KeyCode bind(KeySym sym) {
@@ -193,12 +196,7 @@ struct KeyboardSession::Impl {
         return code;
     }
 
-    // Makes the bound keycodes spare again for the next keysyms. A receiver reads the keyboard map when it
-    // handles the notice of a change, which may be well after the change: give it time to read the bindings
-    // that the keys already sent rely on before any of them changes.
     void recycleBindings() {
-        XSync(display, False);
-        std::this_thread::sleep_for(200ms);
         for (const auto& [sym, code] : bound) {
             strokes.erase(sym);
             spare.push_back(code);
@@ -212,24 +210,173 @@ struct KeyboardSession::Impl {
         if (const auto it = strokes.find(sym); it != strokes.end()) {
             return it->second;
         }
-        const KeyCode code = XKeysymToKeycode(display, sym);
-        if (code != 0 && XkbKeycodeToKeysym(display, code, 0, 0) == sym) {
-            return strokes[sym] = {code, 0};
-        }
-        if (code != 0 && XkbKeycodeToKeysym(display, code, 0, 1) == sym) {
-            return strokes[sym] = {code, ShiftMask};
+        if (const auto it = keyboard.find(sym); it != keyboard.end()) {
+            return it->second;
         }
         return {};
     }
 
-    void send(const Stroke& stroke, unsigned extraMods) {
-        charcodemap_t key{};
-        key.code = stroke.code;
-        key.modmask = static_cast<int>(stroke.modmask | extraMods);
-        key.group = 0;
-        key.needs_binding = 0;
-        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, True, nullptr, 0);
-        xdo_send_keysequence_window_list_do(xdo, CURRENTWINDOW, &key, 1, False, nullptr, 0);
+    // The keyboard's own map, read from the server and never from Xlib's cache of it, which our own bindings
+    // leave stale. Spare keycodes and the ones we bound are not part of it.
+    void loadKeyboardMap() {
+        keyboard.clear();
+        int low = 0, high = 0;
+        XDisplayKeycodes(display, &low, &high);
+        int perKeycode = 0;
+        KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perKeycode);
+        if (syms == nullptr) {
+            return;
+        }
+        for (const unsigned level : {0u, 1u}) {
+            for (int code = low; code <= high && static_cast<int>(level) < perKeycode; ++code) {
+                const auto keycode = static_cast<KeyCode>(code);
+                if (std::find(touched.begin(), touched.end(), keycode) != touched.end() ||
+                    std::find(spare.begin(), spare.end(), keycode) != spare.end()) {
+                    continue;
+                }
+                KeySym sym = syms[(code - low) * perKeycode + level];
+                if (level == 1 && sym == NoSymbol && perKeycode > 0) {
+                    // A letter listed once stands for both cases.
+                    KeySym lower = 0, upper = 0;
+                    XConvertCase(syms[(code - low) * perKeycode], &lower, &upper);
+                    sym = upper != lower ? upper : NoSymbol;
+                }
+                if (sym != NoSymbol) {
+                    keyboard.emplace(sym, Stroke{keycode, level == 0 ? 0u : static_cast<unsigned>(ShiftMask)});
+                }
+            }
+        }
+        XFree(syms);
+    }
+
+    void press(KeyCode code) {
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    }
+    void release(KeyCode code) {
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    }
+
+    void send(const Stroke& stroke, unsigned mods) {
+        mods |= stroke.modmask;
+        const std::pair<unsigned, KeyCode> modifiers[] = {
+            {ShiftMask, shiftCode}, {ControlMask, controlCode}, {Mod1Mask, altCode}};
+        for (const auto& [mask, code] : modifiers) {
+            if ((mods & mask) != 0 && code != 0) {
+                press(code);
+            }
+        }
+        press(stroke.code);
+        release(stroke.code);
+        for (const auto& [mask, code] : modifiers) {
+            if ((mods & mask) != 0 && code != 0) {
+                release(code);
+            }
+        }
+    }
+
+    std::string textProperty(Window window, Atom property) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success &&
+            data != nullptr) {
+            if (format == 8) {
+                text.assign(reinterpret_cast<const char*>(data), count);
+            }
+            XFree(data);
+        }
+        return text;
+    }
+
+    long windowPid(Window window) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long pid = 0;
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr) {
+            if (format == 32 && count == 1) {
+                pid = static_cast<long>(*reinterpret_cast<const unsigned long*>(data));
+            }
+            XFree(data);
+        }
+        return pid;
+    }
+
+    bool viewable(Window window) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+               attributes.override_redirect == False;
+    }
+
+    bool hasClass(Window window) {
+        XClassHint hint{};
+        if (XGetClassHint(display, window, &hint) == 0) {
+            return false;
+        }
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        return true;
+    }
+
+    // The client windows: the window manager's list, or else the mapped children of the root that carry a
+    // class (or, under a window manager without a list, such a child of each frame).
+    std::vector<Window> clients() {
+        std::vector<Window> found;
+        const Window root = DefaultRootWindow(display);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_CLIENT_LIST", False), 0, 65536, False,
+                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr) {
+            if (format == 32) {
+                const auto* windows = reinterpret_cast<const Window*>(data);
+                found.assign(windows, windows + count);
+            }
+            XFree(data);
+            if (!found.empty()) {
+                return found;
+            }
+        }
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned childCount = 0;
+        if (XQueryTree(display, root, &rootReturn, &parent, &children, &childCount) == 0) {
+            return found;
+        }
+        for (unsigned i = 0; i < childCount; ++i) {
+            if (!viewable(children[i])) {
+                continue;
+            }
+            if (hasClass(children[i])) {
+                found.push_back(children[i]);
+                continue;
+            }
+            Window* inner = nullptr;
+            unsigned innerCount = 0;
+            if (XQueryTree(display, children[i], &rootReturn, &parent, &inner, &innerCount) != 0) {
+                for (unsigned j = 0; j < innerCount; ++j) {
+                    if (hasClass(inner[j])) {
+                        found.push_back(inner[j]);
+                        break;
+                    }
+                }
+                if (inner != nullptr) {
+                    XFree(inner);
+                }
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
     }
 
     void restore() {
@@ -265,82 +412,147 @@ std::unique_ptr<KeyboardSession> KeyboardSession::open() {
     }
     impl->xdo->quiet = 1;
     impl->display = impl->xdo->xdpy;
+    if (quietDisplay == nullptr) {
+        quietDisplay = impl->display;
+        const XErrorHandler previous = XSetErrorHandler(ignoreOurErrors);
+        if (previous != ignoreOurErrors) {
+            otherHandler = previous;
+        }
+    }
     int opcode = 0, event = 0, error = 0;
-    if (!XQueryExtension(impl->display, "XTEST", &opcode, &event, &error)) {
+    int major = 0, minor = 0;
+    if (!XQueryExtension(impl->display, "XTEST", &opcode, &event, &error) ||
+        !XTestQueryExtension(impl->display, &event, &error, &major, &minor)) {
         return nullptr;
     }
     impl->findSpareKeycodes();
+    impl->loadKeyboardMap();
+    impl->shiftCode = XKeysymToKeycode(impl->display, XK_Shift_L);
+    impl->controlCode = XKeysymToKeycode(impl->display, XK_Control_L);
+    impl->altCode = XKeysymToKeycode(impl->display, XK_Alt_L);
     return std::unique_ptr<KeyboardSession>(new KeyboardSession(std::move(impl)));
 }
 
-unsigned long KeyboardSession::findWindow(const std::vector<long>& pids) {
-    for (const long pid : pids) {
-        xdo_search_t search{};
-        search.pid = static_cast<int>(pid);
-        search.max_depth = -1;
-        search.only_visible = 1;
-        search.require = xdo_search_t::SEARCH_ALL;
-        search.searchmask = SEARCH_PID | SEARCH_ONLYVISIBLE;
-        Window* windows = nullptr;
-        unsigned int count = 0;
-        xdo_search_windows(impl_->xdo, &search, &windows, &count);
-        const Window found = count > 0 ? windows[0] : 0;
-        std::free(windows);
-        if (found != 0) {
-            return found;
-        }
-    }
-    return 0;
-}
-
-bool KeyboardSession::activate(unsigned long window, int timeoutMs) {
-    const auto timeout = std::chrono::milliseconds(timeoutMs);
-    if (impl_->supportsActiveWindow()) {
-        xdo_activate_window(impl_->xdo, window);
-        if (impl_->waitForFocus(window, timeout)) {
-            return true;
-        }
-    }
-    xdo_focus_window(impl_->xdo, window);
-    XSync(impl_->display, False);
-    return impl_->waitForFocus(window, timeout);
-}
-
-void KeyboardSession::type(const std::vector<TypedKey>& keys) {
+std::vector<ClientWindow> KeyboardSession::clientWindows() {
     Impl& x = *impl_;
-    std::size_t next = 0;
-    while (next < keys.size()) {
-        // Bind what this run of keys needs, then type it. The receiver gets the notice of a binding before the
-        // keys that use it. A run ends when the spare keycodes are all bound.
-        std::vector<std::pair<Stroke, unsigned>> run;
-        for (; next < keys.size(); ++next) {
-            const TypedKey& key = keys[next];
-            const KeySym sym = keysymOf(key);
-            if (sym == NoSymbol) {
-                continue;
-            }
-            Stroke stroke = x.lookup(sym);
-            if (stroke.code == 0) {
-                if (x.spare.empty()) {
-                    if (!run.empty()) {
-                        break;
-                    }
-                    x.recycleBindings();
-                }
-                stroke.code = x.bind(sym);
-                if (stroke.code == 0) {
-                    continue;
-                }
-            }
-            const unsigned extra =
-                (key.shift ? ShiftMask : 0u) | (key.control ? ControlMask : 0u) | (key.alt ? Mod1Mask : 0u);
-            run.emplace_back(stroke, extra);
+    std::vector<ClientWindow> windows;
+    const Atom netName = XInternAtom(x.display, "_NET_WM_NAME", False);
+    for (const Window id : x.clients()) {
+        if (!x.viewable(id)) {
+            continue;
         }
-        for (const auto& [stroke, extra] : run) {
-            x.send(stroke, extra);
+        ClientWindow window;
+        window.id = id;
+        window.pid = x.windowPid(id);
+        XClassHint hint{};
+        if (XGetClassHint(x.display, id, &hint) != 0) {
+            window.instance = hint.res_name != nullptr ? hint.res_name : "";
+            window.className = hint.res_class != nullptr ? hint.res_class : "";
+            XFree(hint.res_name);
+            XFree(hint.res_class);
         }
-        XFlush(x.display);
+        window.title = x.textProperty(id, netName);
+        if (window.title.empty()) {
+            window.title = x.textProperty(id, XA_WM_NAME);
+        }
+        windows.push_back(std::move(window));
     }
+    return windows;
+}
+
+void KeyboardSession::reloadKeyboardMap() {
+    impl_->loadKeyboardMap();
+}
+
+bool KeyboardSession::hasFocus(unsigned long window) {
+    return impl_->hasFocus(window);
+}
+
+bool KeyboardSession::windowManagerActivates() {
+    return impl_->supportsActiveWindow();
+}
+
+void KeyboardSession::requestFocus(unsigned long window, bool direct) {
+    if (direct) {
+        xdo_focus_window(impl_->xdo, window);
+    } else {
+        xdo_activate_window(impl_->xdo, window);
+    }
+    XSync(impl_->display, False);
+}
+
+std::size_t KeyboardSession::type(const TypedKey* keys, std::size_t count) {
+    Impl& x = *impl_;
+    std::size_t done = 0;
+    for (; done < count; ++done) {
+        const TypedKey& key = keys[done];
+        const KeySym sym = keysymOf(key);
+        if (sym == NoSymbol) {
+            continue;
+        }
+        Stroke stroke = x.lookup(sym);
+        if (stroke.code == 0) {
+            if (x.spare.empty() && !x.bound.empty()) {
+                break;
+            }
+            // The receiver gets the notice of a binding before the keys that use it.
+            stroke.code = x.bind(sym);
+            if (stroke.code == 0) {
+                continue; // no spare keycode at all: the character cannot be typed
+            }
+        }
+        x.send(stroke, (key.shift ? ShiftMask : 0u) | (key.control ? ControlMask : 0u) | (key.alt ? Mod1Mask : 0u));
+    }
+    XFlush(x.display);
+    return done;
+}
+
+long KeyboardSession::ping(unsigned long window) {
+    Impl& x = *impl_;
+    const Atom netWmPing = XInternAtom(x.display, "_NET_WM_PING", False);
+    Atom* protocols = nullptr;
+    int count = 0;
+    bool takesPart = false;
+    if (XGetWMProtocols(x.display, window, &protocols, &count) != 0) {
+        takesPart = std::find(protocols, protocols + count, netWmPing) != protocols + count;
+        XFree(protocols);
+    }
+    if (!takesPart) {
+        return 0;
+    }
+    // Clients answer on the root window, to those that listen for its structure or its children's.
+    XSelectInput(x.display, DefaultRootWindow(x.display), StructureNotifyMask | SubstructureNotifyMask);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(netWmPing);
+    event.xclient.data.l[1] = ++x.lastToken; // in place of a time stamp: the answer carries it back
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(x.display, window, False, NoEventMask, &event);
+    XFlush(x.display);
+    return x.lastToken;
+}
+
+bool KeyboardSession::answered(long token) {
+    Impl& x = *impl_;
+    const Atom netWmPing = XInternAtom(x.display, "_NET_WM_PING", False);
+    bool found = false;
+    while (XPending(x.display) > 0) {
+        XEvent event{};
+        XNextEvent(x.display, &event);
+        found = found || (event.type == ClientMessage && event.xclient.format == 32 &&
+                          event.xclient.data.l[0] == static_cast<long>(netWmPing) && event.xclient.data.l[1] == token);
+    }
+    if (found) {
+        XSelectInput(x.display, DefaultRootWindow(x.display), NoEventMask);
+    }
+    return found;
+}
+
+void KeyboardSession::recycleBindings() {
+    impl_->recycleBindings();
 }
 
 void KeyboardSession::restoreKeyboard() {

@@ -1,8 +1,10 @@
-// Keystrokes into another program's window over X11 (XTEST through libxdo), behind a plain C++ interface so
-// that no Xlib header meets Qt's.
+// Keystrokes into another program's window over X11 (XTEST), behind a plain C++ interface so that no Xlib
+// header meets Qt's.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kavrino::toolkit::x11 {
@@ -32,6 +34,15 @@ struct TypedKey {
     bool alt = false;
 };
 
+// A top-level window of a client on the display.
+struct ClientWindow {
+    unsigned long id = 0;
+    long pid = 0;          // _NET_WM_PID; 0 when the client does not say
+    std::string instance;  // WM_CLASS
+    std::string className; // WM_CLASS
+    std::string title;
+};
+
 class KeyboardSession {
 public:
     // Connects to the display named by DISPLAY; nullptr when there is none or it lacks XTEST.
@@ -40,14 +51,28 @@ public:
     KeyboardSession(const KeyboardSession&) = delete;
     KeyboardSession& operator=(const KeyboardSession&) = delete;
 
-    // A mapped window that one of these processes owns (_NET_WM_PID); 0 when none is mapped yet.
-    unsigned long findWindow(const std::vector<long>& pids);
-    // Makes the window the active one (through the window manager when it offers that, else by taking the
-    // input focus) and waits, at most timeoutMs, until it has the focus.
-    bool activate(unsigned long window, int timeoutMs);
-    // Types into the window that has the focus. Characters the keyboard map lacks are bound to spare keycodes,
-    // which stay bound until restoreKeyboard(), so that keys still queued in the receiver keep their meaning.
-    void type(const std::vector<TypedKey>& keys);
+    // The mapped top-level windows of every client, through the window manager's client list when there is one.
+    std::vector<ClientWindow> clientWindows();
+    // Reads the keyboard map again (the user may have switched layouts).
+    void reloadKeyboardMap();
+    // Whether the input focus is on the window or on one of its children.
+    bool hasFocus(unsigned long window);
+    // Whether the window manager makes a window the active one on request (_NET_ACTIVE_WINDOW).
+    bool windowManagerActivates();
+    // Asks the window manager to make the window the active one, or, with direct, sets the input focus itself.
+    void requestFocus(unsigned long window, bool direct);
+    // Types keys into the window that has the focus and returns how many it took: fewer than count when the
+    // next one needs a spare keycode and all are bound (see recycleBindings). Characters the keyboard map lacks
+    // are bound to spare keycodes, which stay bound until restoreKeyboard() or recycleBindings(), so that keys
+    // still queued in the receiver keep their meaning.
+    std::size_t type(const TypedKey* keys, std::size_t count);
+    // Makes the bound keycodes spare again; call it only once the receiver has read the keys that use them.
+    void recycleBindings();
+    // Asks the window's client to answer once it has handled every event sent to it so far (the window
+    // manager's ping); 0 when the client does not take part in that protocol.
+    long ping(unsigned long window);
+    // Whether the client has answered that ping.
+    bool answered(long token);
     // Gives the spare keycodes back their empty mapping.
     void restoreKeyboard();
 

@@ -98,6 +98,38 @@ std::vector<KeyStroke> parseKeys(const QString& keys) {
     return out;
 }
 
+QString literalKey(QChar c) {
+    switch (c.unicode()) {
+    case u'+':
+    case u'^':
+    case u'%':
+    case u'~':
+    case u'{':
+    case u'}':
+        return QStringLiteral("{") + c + u'}';
+    default:
+        return QString(c);
+    }
+}
+
+QStringList literalKeystrokes(const QString& text) {
+    QStringList keys;
+    if (text.contains(u'+')) {
+        keys.reserve(text.size());
+        for (const QChar c : text) {
+            keys << literalKey(c);
+        }
+    } else if (!text.isEmpty()) {
+        QString whole;
+        whole.reserve(text.size());
+        for (const QChar c : text) {
+            whole += literalKey(c);
+        }
+        keys << whole;
+    }
+    return keys;
+}
+
 namespace {
 
 int qtKey(const KeyStroke& stroke) {

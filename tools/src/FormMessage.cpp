@@ -7,6 +7,7 @@
 #include <kavrino/engine/numbers.h>
 #include <kavrino/engine/standard.h>
 #include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/handoff.h>
 #include <kavrino/toolkit/keys.h>
 
 #include <QGroupBox>
@@ -48,36 +49,6 @@ bool isKeyCharacter(int code) {
 
 QString messageHeader(const QString& from, const QString& to) {
     return QStringLiteral("From := ") + from + QStringLiteral(";\r\nTo := ") + to + QStringLiteral(";\r\n\r\n");
-}
-
-QStringList editorKeystrokes(const QString& text) {
-    const auto escaped = [](QChar c) {
-        switch (c.unicode()) {
-        case u'+':
-        case u'^':
-        case u'%':
-        case u'~':
-        case u'{':
-        case u'}':
-            return QStringLiteral("{") + c + u'}';
-        default:
-            return QString(c);
-        }
-    };
-    QStringList keys;
-    if (text.contains(u'+')) {
-        for (const QChar c : text) {
-            keys << escaped(c);
-        }
-        return keys;
-    }
-    QString all;
-    all.reserve(text.size());
-    for (const QChar c : text) {
-        all += escaped(c);
-    }
-    keys << all;
-    return keys;
 }
 
 FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidget* parent)
@@ -270,13 +241,7 @@ void FormMessage::cmdSave_Click() {
 
 void FormMessage::cmdSend_Click() {
     const QString text = txtResult->text();
-    const qint64 taskId = services_.editor.start();
-    if (taskId != 0 && services_.editor.activate(taskId)) {
-        for (const QString& keys : editorKeystrokes(text)) {
-            services_.editor.sendKeys(keys);
-        }
-    }
-    services_.desktop.clearClipboard();
+    toolkit::sendToEditor(services_.editor, services_.desktop, 1, [&](int) { return toolkit::literalKeystrokes(text); });
 }
 
 } // namespace kavrino::tools

@@ -4,6 +4,7 @@
 #include <kavrino/engine/crc.h>
 #include <kavrino/toolkit/convert.h>
 #include <kavrino/toolkit/events.h>
+#include <kavrino/toolkit/handoff.h>
 #include <kavrino/toolkit/keys.h>
 #include <kavrino/tools/Links.h>
 #include <kavrino/tools/Passwords.h>
@@ -317,20 +318,14 @@ void FormUtama::cmdSave_Click() {
 
 void FormUtama::cmdSend_Click() {
     // Nothing is reported: when the editor cannot be started or reached, only the clipboard is cleared.
-    const int count = List1->count();
-    if (const qint64 task = services_.editor.start(); task != 0 && services_.editor.activate(task)) {
-        for (int i = 0; i < count; ++i) {
-            const QListWidgetItem* item = List1->item(i);
-            if (!item) {
-                break;
-            }
-            List1->setCurrentRow(i);
-            for (const QString& keys : editorKeys(item->text())) {
-                services_.editor.sendKeys(keys);
-            }
+    toolkit::sendToEditor(services_.editor, services_.desktop, List1->count(), [this](int i) {
+        const QListWidgetItem* item = List1->item(i);
+        if (!item) {
+            return QStringList();
         }
-    }
-    services_.desktop.clearClipboard();
+        List1->setCurrentRow(i);
+        return toolkit::literalKeystrokes(item->text()) << QStringLiteral("{Enter}");
+    });
 }
 
 } // namespace kavrino::tools

@@ -53,17 +53,6 @@ bool startsWithNumber(const QString& text) {
     return false;
 }
 
-bool isKeyCommand(QChar c) {
-    return c == u'^' || c == u'%' || c == u'~' || c == u'{' || c == u'}';
-}
-
-QString literalKey(QChar c) {
-    if (c == u'+' || isKeyCommand(c)) {
-        return QStringLiteral("{") + c + u'}';
-    }
-    return QString(c);
-}
-
 } // namespace
 
 QString StreamPassword(const QString& chars, int length, toolkit::RandomSource& random, const YieldFn& yield) {
@@ -166,24 +155,6 @@ std::optional<QString> refuseRun(const QString& maxResultText, const QString& le
             .arg(chars.size());
     }
     return std::nullopt;
-}
-
-QStringList editorKeys(const QString& item) {
-    QStringList keys;
-    if (item.contains(u'+')) {
-        for (const QChar c : item) {
-            keys << literalKey(c);
-        }
-    } else if (!item.isEmpty()) {
-        QString whole;
-        whole.reserve(item.size());
-        for (const QChar c : item) {
-            whole += literalKey(c);
-        }
-        keys << whole;
-    }
-    keys << QStringLiteral("{Enter}");
-    return keys;
 }
 
 } // namespace kavrino::tools

@@ -69,7 +69,13 @@ bool FakeEditor::activate(qint64 taskId) {
     return activateResult;
 }
 
-void FakeEditor::sendKeys(const QString& k) { keys << k; }
+bool FakeEditor::sendKeys(const QString& k) {
+    if (focusKeptFor >= 0 && keys.size() >= focusKeptFor) {
+        return false;
+    }
+    keys << k;
+    return true;
+}
 
 QPixmap FakeDesktop::grabScreen() {
     ++grabs;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -23,6 +24,13 @@ struct KeyStroke {
 
 // Parses a keystroke string; an unknown "{name}" is typed as its characters.
 std::vector<KeyStroke> parseKeys(const QString& keys);
+
+// The keystroke string that types the character itself: "+", "^", "%", "~" and braces go in braces.
+QString literalKey(QChar c);
+
+// The keystroke strings that type a text exactly: the whole text as one string, or one string per character
+// when it holds a "+"; nothing for an empty text.
+QStringList literalKeystrokes(const QString& text);
 
 // Posts the keystrokes to one of our own widgets, as if typed; they are handled on the next turn of the loop.
 void sendKeys(QWidget* target, const QString& keys);

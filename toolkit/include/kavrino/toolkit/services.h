@@ -57,13 +57,15 @@ public:
 class Editor {
 public:
     virtual ~Editor() = default;
-    // Starts the editor with a normal, focused window; returns its task id, 0 when it could not start.
+    // Starts the editor with a new, empty document in a window of its own; returns its task id, 0 when it could
+    // not start.
     virtual qint64 start() = 0;
-    // Brings the task's window forward with the input focus; false when no window appeared.
+    // Brings the window of that start forward with the input focus; false when no such window appeared.
     virtual bool activate(qint64 taskId) = 0;
-    // Types keystrokes in the key notation ("{+}", "{Enter}", "+{End}", plain characters) into the window
-    // that has the focus, without waiting for them to be processed.
-    virtual void sendKeys(const QString& keys) = 0;
+    // Types keystrokes in the key notation ("{+}", "{Enter}", "+{End}", plain characters) into the activated
+    // window, without waiting for them to be processed. False, and nothing more typed until the next
+    // activation, once that window no longer has the focus.
+    virtual bool sendKeys(const QString& keys) = 0;
 };
 
 class Desktop {

@@ -1,20 +1,24 @@
-// The Editor service on a Linux desktop: starts the user's text editor, finds its window by the process id and
-// types into it through the X server's XTEST extension.
+// The Editor service on a Linux desktop: starts the user's text editor with a window of its own, finds that
+// window (also when the start handed over to a copy already running) and types into it through the X server's
+// XTEST extension, only while it has the focus.
 #pragma once
 
 #include <kavrino/toolkit/services.h>
 
 #include <QString>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kavrino::toolkit {
 
 namespace x11 {
 class KeyboardSession;
+struct ClientWindow;
 }
 
 struct EditorCommand {
@@ -31,6 +35,9 @@ QStringList desktopExecArguments(const QString& exec);
 // plain text (unless it runs in a terminal), else the first common editor on PATH. None when nothing is found.
 std::optional<EditorCommand> findEditorCommand();
 
+// The command's arguments with the option that makes the editor it names open a window of its own.
+QStringList ownWindowArguments(const EditorCommand& command);
+
 class X11Editor : public Editor {
 public:
     X11Editor();
@@ -38,16 +45,30 @@ public:
 
     qint64 start() override;
     bool activate(qint64 taskId) override;
-    void sendKeys(const QString& keys) override;
+    bool sendKeys(const QString& keys) override;
 
 private:
     x11::KeyboardSession* session();
+    bool sameProgram(const x11::ClientWindow& window) const;
+    unsigned long findStartedWindow(qint64 taskId);
+    bool focus(unsigned long window);
+    void stopTyping();
+    void waitUntilHandled();
+    void restoreWhenHandled();
 
     std::unique_ptr<x11::KeyboardSession> session_;
     bool sessionTried_ = false;
     bool afterCarriageReturn_ = false;
+    std::vector<x11::ClientWindow> before_; // the windows there were before the start
+    QString programPath_;
+    QString programName_;
+    unsigned long target_ = 0; // the window typed into; 0 once it lost the focus
+    int sinceCheck_ = 0;       // keystrokes sent since the last focus check
     // Gives the keyboard map back once the typing has been quiet for a while.
     QTimer restoreTimer_;
+    unsigned long lastTarget_ = 0; // the window typed into last
+    long restoreToken_ = 0;        // the ping the restore waits for
+    QElapsedTimer restoreWait_;
 };
 
 } // namespace kavrino::toolkit

@@ -21,11 +21,6 @@ namespace kavrino::tools {
 // The message header put in front of the plaintext when both names are given.
 QString messageHeader(const QString& from, const QString& to);
 
-// The keystroke strings that type text into the editor: one string for the whole text, or one per character
-// when the text holds a "+". Characters that the key notation reads as commands ("+", "^", "%", "~", braces)
-// are written in braces, so that they arrive as themselves.
-QStringList editorKeystrokes(const QString& text);
-
 class FormMessage : public toolkit::Form {
     Q_OBJECT
 public:

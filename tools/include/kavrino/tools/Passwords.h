@@ -1,5 +1,5 @@
 // The password rules of the Password Generator, apart from its window: the two drawing methods, the table
-// of passwords already found, the inputs a run refuses and the keystrokes of the editor hand-off.
+// of passwords already found and the inputs a run refuses.
 #pragma once
 
 #include <QSet>
@@ -61,10 +61,5 @@ private:
 // Why a run cannot start with these inputs (the message for the user), or nothing when it can.
 std::optional<QString> refuseRun(const QString& maxResultText, const QString& lengthText, const QString& chars,
                                  PassMethod method);
-
-// The keystroke strings that type one list item into the editor, "{Enter}" last. An item with a "+" goes
-// character by character; every other item goes whole. Characters that the key notation reads as commands
-// are sent in braces, so the editor receives the item exactly.
-QStringList editorKeys(const QString& item);
 
 } // namespace kavrino::tools

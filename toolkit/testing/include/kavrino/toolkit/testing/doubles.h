@@ -77,10 +77,11 @@ class FakeEditor : public Editor {
 public:
     qint64 start() override;
     bool activate(qint64 taskId) override;
-    void sendKeys(const QString& keys) override;
+    bool sendKeys(const QString& keys) override;
 
     qint64 startResult = 4242; // 0: the editor cannot be started
     bool activateResult = true;
+    int focusKeptFor = -1; // how many sendKeys calls reach the window before it loses the focus; -1: all
     int starts = 0;
     std::vector<qint64> activated;
     QStringList keys; // every keystroke string, in order

@@ -1,0 +1,12 @@
+# The editor hand-off against xdotool, into our test editor (bench/run-editor.sh runs it on its own display).
+if(NOT TARGET kavrino_test_editor)
+    find_package(Qt6 REQUIRED COMPONENTS Network)
+    add_executable(kavrino_test_editor ${PROJECT_SOURCE_DIR}/tests/x11/test_editor.cpp)
+    target_link_libraries(kavrino_test_editor PRIVATE Qt6::Widgets Qt6::Network)
+    kavrino_warnings(kavrino_test_editor)
+endif()
+add_executable(bench_editor editor_bench.cpp)
+target_link_libraries(bench_editor PRIVATE kavrino_toolkit)
+target_compile_definitions(bench_editor PRIVATE KAVRINO_TEST_EDITOR="$<TARGET_FILE:kavrino_test_editor>")
+add_dependencies(bench_editor kavrino_test_editor)
+kavrino_warnings(bench_editor)
