@@ -592,7 +592,7 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
         << "the editor received the message";
     {
         // The editor stays open; out of the way of the tool window, wherever the window manager put it.
-        for (const Window editor : shownWindowsOf("^Test editor$", -1)) {
+        for (const Window editor : shownWindowsOf("Test editor$", -1)) {
             xdo_move_window(xdo_, editor, 0, 760);
         }
         XSync(display_, False);
