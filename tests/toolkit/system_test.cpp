@@ -232,6 +232,18 @@ TEST_F(Settings, DamagedFileReadsDefaultsIsKeptAsideAndToldOnce) {
     }
 }
 
+TEST_F(Settings, CheckTellsADamagedFileBeforeAnyRead) {
+    writeRaw("[Skin\nPG=1\n");
+    ScriptedDialogs dialogs;
+    IniSettings store(path(), &dialogs);
+    store.check();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(QFile::exists(path() + ".damaged"));
+    EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+    store.check();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
 TEST_F(Settings, HandEditedFilesRead) {
     writeRaw("; comment\r\n[Skin]\r\n  PG = 2  \r\n# more\r\n[CM]\nPK=a, b\nPK2=\"x\\\"y\"\n[\"CF\"]\n\"ROF\" = 1\n");
     IniSettings store(path());
