@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program and starts it in the folder this script was run from.
 set -euo pipefail
-cd "$(dirname "$0")"
+here=$(pwd)
+repo=$(cd "$(dirname "$0")" && pwd)
+cd "$repo"
 ./scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
-exec ./build/release/app/kavrino "$@"
+cd "$here"
+exec "$repo/build/release/app/kavrino" "$@"

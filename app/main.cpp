@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     kavrino::toolkit::SystemClock clock;
     kavrino::toolkit::SystemRandom random;
     kavrino::toolkit::IniSettings settings(kavrino::toolkit::defaultSettingsPath(), &dialogs);
+    // A damaged settings file is told now: once the splash is up, the box would open behind the windows.
+    settings.check();
     kavrino::toolkit::X11Editor editor;
     kavrino::toolkit::QtDesktop desktop;
     kavrino::toolkit::X11WindowShapes windowShapes;

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     qt6-base-dev libgtest-dev libgmock-dev libxdo-dev libxtst-dev
-    xvfb xauth xdg-utils libxext-dev
+    xvfb xauth xdg-utils libxext-dev openbox
     dbus mousepad xdotool xclip
     libssl-dev zlib1g-dev
 )

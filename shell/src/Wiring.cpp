@@ -1,6 +1,8 @@
 #include <kavrino/shell/Wiring.h>
 
+#include <kavrino/shell/skins.h>
 #include <kavrino/shell/splash.h>
+#include <kavrino/toolkit/pictures.h>
 #include <kavrino/tools/FormEncryption.h>
 #include <kavrino/tools/FormFiles.h>
 #include <kavrino/tools/FormMessage.h>
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPixmap>
 #include <QRadioButton>
 
 #include <stdexcept>
@@ -31,6 +34,13 @@ template <class W> W& loadedAs(Program& program, int toolIndex) {
         throw std::logic_error("a tool window is not of its class");
     }
     return *window;
+}
+
+// A tool window's own picture, shown when no skin is applied: the Tidewater background, on which its white
+// captions are meant to be read.
+template <class W> std::unique_ptr<W> withDesignPicture(std::unique_ptr<W> window, int toolIndex) {
+    window->setPicture(toolkit::pictureFor(skinPicturePath(Skin::Tidewater, toolIndex), *window));
+    return window;
 }
 
 } // namespace
@@ -71,10 +81,16 @@ void ToolPeers::setCryptoFileInput(const QString& path) {
 
 Program::Windows programWindows(Program& program, ToolPeers& peers, const toolkit::Services& services) {
     Program::Windows windows;
-    windows.tools[0] = [&program, services] { return std::make_unique<tools::FormUtama>(services, program); };
-    windows.tools[1] = [&program, services] { return std::make_unique<tools::FormMessage>(services, program); };
-    windows.tools[2] = [&program, services] { return std::make_unique<tools::FormFiles>(services, program); };
-    windows.tools[3] = [services] { return std::make_unique<tools::FormEncryption>(services); };
+    windows.tools[0] = [&program, services] {
+        return withDesignPicture(std::make_unique<tools::FormUtama>(services, program), 0);
+    };
+    windows.tools[1] = [&program, services] {
+        return withDesignPicture(std::make_unique<tools::FormMessage>(services, program), 1);
+    };
+    windows.tools[2] = [&program, services] {
+        return withDesignPicture(std::make_unique<tools::FormFiles>(services, program), 2);
+    };
+    windows.tools[3] = [services] { return withDesignPicture(std::make_unique<tools::FormEncryption>(services), 3); };
     windows.loaded[0] = [](toolkit::Form& window) { setLoadColours(static_cast<tools::FormUtama&>(window)); };
     windows.loaded[2] = [](toolkit::Form& window) { setLoadColours(static_cast<tools::FormFiles&>(window)); };
     windows.loaded[3] = [](toolkit::Form& window) { setLoadColours(static_cast<tools::FormEncryption&>(window)); };

@@ -15,10 +15,10 @@ namespace {
 
 using toolkit::Pixels;
 
-// The frames' captions are bold.
-QGroupBox* bold(QGroupBox* frame) {
+// The outer frames' captions are bold; the two frames inside "Crypto File " keep the regular font.
+QGroupBox* boldCaption(QGroupBox* frame, bool bold = true) {
     QFont font = frame->font();
-    font.setBold(true);
+    font.setBold(bold);
     frame->setFont(font);
     return frame;
 }
@@ -43,6 +43,9 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed single border: a title and a close button, nothing to minimise or maximise.
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint)) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setInnerSize(472, 182);
     // The places fit an 11-pixel font; the usual sans faces are wider than that, so narrow them to fit.
     QFont small = font();
@@ -50,7 +53,7 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     small.setStretch(85);
     setFont(small);
 
-    Frame1 = bold(
+    Frame1 = boldCaption(
         toolkit::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Crypto Message "), Pixels{6, 3, 259, 97}));
     placeOption(optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("No Public/Group Key (Default)")),
                 10, 18, 245);
@@ -65,8 +68,14 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     txtPublickey->setMaxLength(kKeyLength);
     txtPublickey->setEnabled(false);
     setKeyBoxColour(QPalette::Window);
+    // A longer stored key is shown whole; what the user makes of it can only shrink back to the limit.
+    connect(txtPublickey, &QLineEdit::textEdited, this, [this](const QString& text) {
+        txtPublickey->setMaxLength(std::max<int>(kKeyLength, std::min<int>(txtPublickey->maxLength(),
+                                                                           static_cast<int>(text.size()))));
+    });
 
-    Frame2 = bold(toolkit::addFrame(this, QStringLiteral("Frame2"), QStringLiteral("Skin "), Pixels{6, 105, 259, 70}));
+    Frame2 = boldCaption(
+        toolkit::addFrame(this, QStringLiteral("Frame2"), QStringLiteral("Skin "), Pixels{6, 105, 259, 70}));
     const QString skins[] = {QStringLiteral("Tidewater (Default)"), QStringLiteral("Lattice"),
                              QStringLiteral("Obsidian"), QStringLiteral("Random")};
     for (int i = 0; i < 4; ++i) {
@@ -74,18 +83,20 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
                     i < 2 ? 128 : 112);
     }
 
-    Frame3 = bold(
+    Frame3 = boldCaption(
         toolkit::addFrame(this, QStringLiteral("Frame3"), QStringLiteral("Crypto File "), Pixels{270, 3, 196, 172}));
-    Frame5 = bold(toolkit::addFrame(Frame3, QStringLiteral("Frame5"), QStringLiteral("Removing Input File "),
-                                    Pixels{6, 18, 184, 79}));
+    Frame5 = boldCaption(toolkit::addFrame(Frame3, QStringLiteral("Frame5"), QStringLiteral("Removing Input File "),
+                                           Pixels{6, 18, 184, 79}),
+                         false);
     const QString files[] = {QStringLiteral("Dont Remove Input File"), QStringLiteral("Remove Input File"),
                              QStringLiteral("Ask Precede (Default)")};
     const int fileLine[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
         placeOption(optFile.add(Frame5, QStringLiteral("optFile"), files[i]), 8, 17 + 20 * fileLine[i], 172);
     }
-    Frame4 = bold(toolkit::addFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "),
-                                    Pixels{6, 102, 184, 64}));
+    Frame4 = boldCaption(toolkit::addFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "),
+                                           Pixels{6, 102, 184, 64}),
+                         false);
     placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Auto Open Folder After Action")), 8,
                 17, 172);
     placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Dont Open Folder After Action")), 8,

@@ -17,6 +17,9 @@ void CaptureScreenToForm(toolkit::Form& frm, toolkit::Desktop& desktop) {
 
 namespace {
 
+// The design's 1 ms timer could tick only every 15 ms or so: its users saw about 150 ms of animation.
+constexpr int kStepMs = 15;
+
 QRect screenGeometry() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
@@ -70,7 +73,7 @@ Splash::Splash(const toolkit::Services& services, ToolWindows& windows, SkinRegi
     setBorderless(true);
     makeOutlines(*this, Shape1);
     Shape1[0]->show();
-    Timer1 = new toolkit::Timer(this, 1, true);
+    Timer1 = new toolkit::Timer(this, kStepMs, true);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &toolkit::Timer::tick, this, &Splash::Timer1_Timer);
 }
@@ -123,7 +126,7 @@ Splash2::Splash2(const toolkit::Services& services, QWidget* parent) : toolkit::
     setBorderless(true);
     makeOutlines(*this, Shape1);
     Shape1[OutlineCount - 1]->show();
-    Timer1 = new toolkit::Timer(this, 1, true);
+    Timer1 = new toolkit::Timer(this, kStepMs, true);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &toolkit::Timer::tick, this, &Splash2::Timer1_Timer);
 }

@@ -301,7 +301,8 @@ TEST_F(SplashTest, CoversTheScreenWithItsPictureAndCentresTheOutlines) {
         EXPECT_EQ(outline->isHidden(), i != 0);
     }
     EXPECT_TRUE(splash.Timer1->isEnabled());
-    EXPECT_EQ(splash.Timer1->interval(), 1);
+    // Ten steps of at least 15 ms: an animation a user can see.
+    EXPECT_GE(splash.Timer1->interval(), 15);
 }
 
 TEST_F(SplashTest, TenTicksGrowTheOutlineThenHandOver) {
@@ -393,6 +394,8 @@ TEST_F(Splash2Test, TenTicksShrinkTheOutlineTowardsTheCornerThenEndTheProcess) {
         splash.formLoad();
         EXPECT_EQ(services.desktop.grabs, 1);
         EXPECT_EQ(splash.windowTitle(), "Splash");
+        EXPECT_TRUE(splash.Timer1->isEnabled());
+        EXPECT_GE(splash.Timer1->interval(), 15);
         for (int i = 0; i < OutlineCount; ++i) {
             EXPECT_EQ(splash.Shape1[static_cast<std::size_t>(i)]->isHidden(), i != 10);
         }

@@ -1,5 +1,6 @@
 #include <kavrino/toolkit/filelists.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -110,6 +111,33 @@ TEST_F(Lists, DoubleClickOrEnterEntersAFolder) {
     QTest::keyClick(&dirs, Qt::Key_Return);
     EXPECT_EQ(dirs.path(), base);
     EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(Lists, TypingInTheFolderListMovesToTheFolderOfThatName) {
+    QDir(base).mkpath("usb");
+    QDir(base).mkpath("usr");
+    DirList dirs;
+    dirs.resize(300, 600);
+    dirs.show();
+    dirs.setPath(base);
+    QSignalSpy changes(&dirs, &DirList::change);
+    const auto current = [&] { return QFileInfo(DirList::rowPath(dirs.currentItem())).fileName(); };
+    QTest::keyClicks(&dirs, "usr"); // one name, typed at once
+    EXPECT_EQ(current(), "usr");
+    dirs.setCurrentRow(0);
+    QTest::keyClick(&dirs, Qt::Key_B);
+    EXPECT_EQ(current(), "beta");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50); // a pause: the next letter starts afresh
+    QTest::keyClick(&dirs, Qt::Key_U);
+    EXPECT_EQ(current(), "usb");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClick(&dirs, Qt::Key_U); // the same letter again: the next folder with it
+    EXPECT_EQ(current(), "usr");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClick(&dirs, Qt::Key_A); // case does not matter
+    EXPECT_EQ(current(), "Alpha");
+    EXPECT_EQ(changes.count(), 0); // moving is not entering
+    EXPECT_EQ(dirs.path(), base);
 }
 
 TEST_F(Lists, FileListShowsVisibleFilesByName) {

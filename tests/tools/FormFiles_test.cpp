@@ -19,10 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 
 #include <string>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -318,6 +321,57 @@ TEST_F(FormFilesTest, TypedOutputWithDefaultsAsksAndOpensNoFolder) {
     ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
     EXPECT_EQ(fakes.dialogs.shown[0].title, QStringLiteral("Confirmation"));
     EXPECT_TRUE(fakes.desktop.openedFolders.empty());
+}
+
+TEST_F(FormFilesTest, TypedOutputOpensTheLastPickedFolderNotTheTypedOne) {
+    const QString plain = path(QStringLiteral("in/a.txt"));
+    writeFile(plain, QByteArrayLiteral("abc"));
+    setSetting("ROF", "0");
+    chooseInput(plain);
+    pickFolder(path(QStringLiteral("back")));
+    pickFolder(path(QStringLiteral("out"))); // the last pick
+    const QString typed = path(QStringLiteral("in/typed.bin"));
+    form.txtOutput->setText(typed);
+    clickGenerate();
+
+    EXPECT_EQ(readFile(typed).size(), 3);
+    EXPECT_EQ(fakes.desktop.openedFolders, QStringList{path(QStringLiteral("out"))});
+}
+
+TEST_F(FormFilesTest, TheElapsedClockIsHeldWhileTheReplaceQuestionIsUp) {
+    // A box that looks at the clock while it is up.
+    struct WatchingDialogs : toolkit::testing::ScriptedDialogs {
+        std::function<void()> look;
+        Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
+            if (look) {
+                look();
+            }
+            return ScriptedDialogs::msgBox(text, buttons, icon, title);
+        }
+    } dialogs;
+    toolkit::Services services{dialogs,         fakes.clock,  fakes.random,
+                               fakes.settings, fakes.editor, fakes.desktop,
+                               fakes.windowShapes};
+    FormFiles files(services, navigator);
+    files.show();
+    const QString plain = path(QStringLiteral("in/a.txt"));
+    const QString existing = path(QStringLiteral("out/a.bin"));
+    writeFile(plain, QByteArrayLiteral("abc"));
+    writeFile(existing, QByteArrayLiteral("old"));
+    setSetting("ROF", "0");
+    setSetting("AOF", "0");
+    files.txtInput->setText(plain);
+    files.txtOutput->setText(existing);
+    std::vector<bool> ticking;
+    dialogs.look = [&] { ticking.push_back(files.Timer2->isEnabled()); };
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        dialogs.answers.push_back(answer);
+        ticking.clear();
+        QTest::mouseClick(files.cmdGenerate, Qt::LeftButton);
+        ASSERT_FALSE(ticking.empty());
+        EXPECT_FALSE(ticking.front()) << "the clock runs on while the user is asked";
+    }
+    EXPECT_EQ(readFile(existing).size(), 3); // replaced after Yes
 }
 
 TEST_F(FormFilesTest, MissingInputIsReportedAndKeepsTheBoxes) {

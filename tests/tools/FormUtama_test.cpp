@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -517,3 +518,145 @@ TEST_F(FormUtamaTest, WindowGoneDuringARun) {
 }
 
 } // namespace
+
+namespace {
+
+// Pixels of the list's viewport that are not its background: the items' text.
+int inkIn(QListWidget& list) {
+    const QImage image = list.viewport()->grab().toImage();
+    const QRgb base = list.viewport()->palette().color(QPalette::Base).rgb();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ink += image.pixel(x, y) != base ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// The number of items the list held each time its viewport was drawn.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QListWidget& list) : list_(list) { list.viewport()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            drawnWith.push_back(list_.count());
+        }
+        return false;
+    }
+    std::vector<int> drawnWith;
+
+private:
+    QListWidget& list_;
+};
+
+// A message box that looks at the list when it goes up.
+class LookingDialogs : public toolkit::testing::ScriptedDialogs {
+public:
+    toolkit::Answer msgBox(const QString& text, toolkit::Buttons buttons, toolkit::Icon icon,
+                           const QString& title) override {
+        if (look) {
+            look();
+        }
+        return ScriptedDialogs::msgBox(text, buttons, icon, title);
+    }
+    std::function<void()> look;
+};
+
+class FormUtamaPainting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    toolkit::testing::FakeServices fake;
+    LookingDialogs dialogs;
+    toolkit::Services services{dialogs,     fake.clock,   fake.random,      fake.settings,
+                               fake.editor, fake.desktop, fake.windowShapes};
+    FakeNavigator navigator;
+    FormUtama form{services, navigator};
+    PaintLog log{*form.List1};
+};
+
+} // namespace
+
+TEST_F(FormUtamaPainting, TheListIsDrawnWithItsItemsBeforeTheDuplicateMessageGoesUp) {
+    form.PassText[0]->setText(QStringLiteral("abc"));
+    form.txtLength->setText(QStringLiteral("1"));
+    form.txtResult->setText(QStringLiteral("50"));
+    std::vector<int> drawnBeforeBox;
+    int inkDuringBox = -1;
+    dialogs.look = [&] {
+        drawnBeforeBox = log.drawnWith;
+        inkDuringBox = inkIn(*form.List1);
+    };
+    form.cmdGenerate->click();
+    ASSERT_EQ(form.List1->count(), 3);
+    ASSERT_FALSE(drawnBeforeBox.empty());
+    EXPECT_EQ(drawnBeforeBox.back(), 3) << "the screen still shows an older list while the box is up";
+    EXPECT_GT(inkDuringBox, 30);
+}
+
+TEST_F(FormUtamaPainting, EveryBlinkOfARunDrawsTheListAsItIsThen) {
+    form.PassText[0]->setText(QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    form.txtLength->setText(QStringLiteral("12"));
+    form.txtResult->setText(QStringLiteral("40"));
+    form.OptType->setValue(1, true);
+    int countAtBlink = -1;
+    std::vector<int> drawnAtBlink;
+    QObject::connect(form.List1->model(), &QAbstractItemModel::rowsInserted, &form, [&] {
+        if (countAtBlink < 0 && form.List1->count() == 20) {
+            countAtBlink = 20;
+            log.drawnWith.clear();
+            form.Timer2_Timer(); // the 100 ms tick, as it comes during the run
+            drawnAtBlink = log.drawnWith;
+        }
+    });
+    form.cmdGenerate->click();
+    ASSERT_EQ(countAtBlink, 20);
+    EXPECT_EQ(drawnAtBlink, std::vector<int>{20});
+}
+
+TEST_F(FormUtamaPainting, TheListOnScreenShowsItsItemsDuringARun) {
+    form.PassText[0]->setText(QStringLiteral("abcdefghijklmnop"));
+    form.txtLength->setText(QStringLiteral("40"));
+    form.txtResult->setText(QStringLiteral("5000"));
+    form.OptType->setValue(1, true);
+    // Once the run has gone on for a while, wait for the next time the list is drawn inside one of its yields,
+    // then look at what went to the screen.
+    int paints = 0;
+    struct Counter : QObject {
+        int& paints;
+        explicit Counter(int& p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter(paints);
+    form.List1->viewport()->installEventFilter(&counter);
+    int paintsAtStart = -1;
+    int ink = -1;
+    QObject::connect(form.List1->model(), &QAbstractItemModel::rowsInserted, &form, [&] {
+        if (form.List1->count() == 50) {
+            paintsAtStart = paints;
+            form.List1->viewport()->update();
+        } else if (paintsAtStart >= 0 && ink < 0 && paints > paintsAtStart) {
+            const QPoint at = form.List1->viewport()->mapTo(&form, QPoint(0, 0));
+            const QImage shown = form.screen()
+                                     ->grabWindow(form.winId(), at.x(), at.y(), form.List1->viewport()->width(),
+                                                  form.List1->viewport()->height())
+                                     .toImage();
+            const QRgb base = form.List1->viewport()->palette().color(QPalette::Base).rgb();
+            ink = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    ink += shown.pixel(x, y) != base ? 1 : 0;
+                }
+            }
+            form.cmdGenerate->click(); // stop: enough seen
+        }
+    });
+    form.cmdGenerate->click();
+    ASSERT_GE(ink, 0) << "the list was not drawn during the run";
+    EXPECT_GT(ink, 100) << "the list was drawn blank during the run";
+}

@@ -122,12 +122,12 @@ TEST(SkinnedWindowOnScreen, OutsideTheRegionShowsWhatLiesBeneath) {
             EXPECT_EQ(screenAt({2 + x, 2}), beneath({2 + x, 2}));
         }
 
-        // For the pictures of the README: KAVRINO_SCREENSHOTS names a folder to put them in.
+        // The README's picture of this window at 100 %, beside the one at 200 %.
         const QString folder = qEnvironmentVariable("KAVRINO_SCREENSHOTS");
-        if (!folder.isEmpty()) {
+        if (!folder.isEmpty() && probe.skin == Skin::Tidewater) {
             QDir().mkpath(folder);
             shot.copy(QRect(kAt - QPoint(12, 12), QSize(674, 477)))
-                .save(QDir(folder).filePath(QStringLiteral("skin-%1.png").arg(QLatin1String(probe.name))));
+                .save(QDir(folder).filePath(QStringLiteral("window-1x.png")));
         }
         window.hide();
         QTest::qWait(100);

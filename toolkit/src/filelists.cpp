@@ -1,5 +1,6 @@
 #include <kavrino/toolkit/filelists.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -158,6 +159,40 @@ void DirList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void DirList::keyboardSearch(const QString& search) {
+    if (search.isEmpty() || count() == 0) {
+        return;
+    }
+    // Letters typed in quick succession make one name ("usr"); a pause starts a new one.
+    const bool goesOn = typedAt_.isValid() && typedAt_.elapsed() < QApplication::keyboardInputInterval();
+    typed_ = goesOn ? typed_ + search : search;
+    typedAt_.start();
+    const auto nameOf = [this](int row) {
+        const QString folder = rowPath(item(row));
+        return folder == u'/' ? folder : QFileInfo(folder).fileName();
+    };
+    const auto find = [&](const QString& prefix, int from) {
+        for (int i = 0; i < count(); ++i) {
+            const int row = (from + i) % count();
+            if (nameOf(row).startsWith(prefix, Qt::CaseInsensitive)) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    const int current = std::max(currentRow(), 0);
+    // A longer name may still be the current row's; a first letter looks past it.
+    int row = find(typed_, typed_.size() > 1 ? current : current + 1);
+    if (row < 0 && typed_.size() > 1) {
+        typed_ = search;
+        row = find(typed_, current + 1);
+    }
+    if (row >= 0) {
+        setCurrentRow(row);
+        scrollToItem(item(row));
+    }
 }
 
 // ---- FileList

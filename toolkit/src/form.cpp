@@ -42,7 +42,11 @@ void Form::paintEvent(QPaintEvent*) {
 }
 
 void Form::mouseMoveEvent(QMouseEvent* event) {
-    emit backgroundMouseMove();
+    // A control that leaves the move to its parent (a check box, an option button) is not the background;
+    // shapes and lines let the pointer through and are.
+    if (childAt(event->position().toPoint()) == nullptr) {
+        emit backgroundMouseMove();
+    }
     event->accept();
 }
 

@@ -169,7 +169,8 @@ FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* 
 
     lblProses[1] = toolkit::addLabel(this, QStringLiteral("lblProses(1)"), QStringLiteral("Progressing :"),
                                      Twips{3645, 4050, 915, 195});
-    lblPersen = toolkit::addLabel(this, QStringLiteral("lblPersen"), QStringLiteral("0%"), Twips{4635, 4050, 330, 195});
+    // Wider than the design's 330: "100%" must show whole, and nothing lies to its right.
+    lblPersen = toolkit::addLabel(this, QStringLiteral("lblPersen"), QStringLiteral("0%"), Twips{4635, 4050, 495, 195});
     lblProses[0] = toolkit::addLabel(this, QStringLiteral("lblProses(0)"), QStringLiteral("Elapsed Time:"),
                                      Twips{3645, 4275, 1005, 195});
     lblWaktu = toolkit::addLabel(this, QStringLiteral("lblWaktu"), kNoTime, Twips{4770, 4275, 660, 195});

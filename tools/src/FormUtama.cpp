@@ -120,6 +120,7 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
     connect(Timer2, &toolkit::Timer::tick, this, &FormUtama::Timer2_Timer);
     connect(cmdSave, &QPushButton::clicked, this, &FormUtama::cmdSave_Click);
     connect(cmdSend, &QPushButton::clicked, this, &FormUtama::cmdSend_Click);
+    connect(List1->model(), &QAbstractItemModel::rowsInserted, this, [this] { listGrew_ = true; });
 }
 
 void FormUtama::cmdGenerate_Click() {
@@ -176,6 +177,7 @@ void FormUtama::cmdGenerate_Click() {
             if (++dups > kMaxDuplicates) {
                 Timer2->setEnabled(false);
                 lblProses->hide();
+                showListNow();
                 const QString n = QString::number(List1->count());
                 services_.dialogs.msgBox(QStringLiteral("Max. Result on currently methode only can be reached ") + n +
                                              QStringLiteral(" passwords.\rPlease switch the methode to 'Brute "
@@ -238,6 +240,13 @@ void FormUtama::yieldTurn() {
         return;
     }
     sinceYield_.start();
+    // A list that gains rows forgets where its rows lie until a timer lays it out again, and a paint that comes
+    // first draws it blank. Rows come in between any two yields of a run, so without this the list stayed
+    // blank for the whole run: lay it out before the paints of the yield come.
+    if (listGrew_ && List1->isVisible()) {
+        listGrew_ = false;
+        List1->doItemsLayout();
+    }
     // Nothing of this window is touched after the yield: it may have gone in there.
     toolkit::yieldEvents();
 }
@@ -297,6 +306,15 @@ void FormUtama::txtLength_KeyPress(int& keyAscii) {
 
 void FormUtama::Timer2_Timer() {
     lblProses->setVisible(lblProses->isHidden());
+    // The blink ticks every 100 ms of a run: the list shows what the run has found so far.
+    showListNow();
+}
+
+// The list laid out and drawn as it is now, for a user who waits for it.
+void FormUtama::showListNow() {
+    listGrew_ = false;
+    List1->doItemsLayout();
+    List1->viewport()->repaint();
 }
 
 void FormUtama::cmdSave_Click() {

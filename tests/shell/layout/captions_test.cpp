@@ -2,6 +2,7 @@
 #include <kavrino/shell/Wiring.h>
 
 #include <kavrino/toolkit/testing/doubles.h>
+#include <kavrino/tools/FormFiles.h>
 #include <kavrino/tools/FormMessage.h>
 
 #include <QAbstractButton>
@@ -23,15 +24,27 @@ namespace {
 // Room a push button leaves around its caption: the frame and a little air on each side.
 constexpr int kButtonMargin = 4;
 
+// A control inside a container that is hidden for good (a frame nothing shows) never shows its caption.
+bool insideHiddenContainer(const QWidget& control, const QWidget& window) {
+    for (const QWidget* parent = control.parentWidget(); parent && parent != &window; parent = parent->parentWidget()) {
+        if (parent->isHidden()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString describe(const QWidget& control) {
     return control.window()->objectName() + QStringLiteral("/") + control.objectName();
 }
 
-// The captions of one window that do not fit their controls, one after another; empty when all fit.
+// The captions of one window that do not fit their controls, one after another; empty when all fit. Hidden
+// controls count too: they show their captions when their time comes.
 std::string cutCaptions(QWidget& window) {
     QStringList cut;
     for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || label->textFormat() == Qt::RichText || !label->isVisibleTo(&window)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            insideHiddenContainer(*label, window)) {
             continue;
         }
         const bool fits = label->wordWrap()
@@ -42,7 +55,7 @@ std::string cutCaptions(QWidget& window) {
         }
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (button->text().isEmpty() || !button->isVisibleTo(&window)) {
+        if (button->text().isEmpty() || insideHiddenContainer(*button, window)) {
             continue;
         }
         const QString text = QString(button->text()).remove(u'&');
@@ -61,7 +74,7 @@ std::string cutCaptions(QWidget& window) {
         }
     }
     for (QGroupBox* frame : window.findChildren<QGroupBox*>()) {
-        if (frame->isVisibleTo(&window) && frame->fontMetrics().horizontalAdvance(frame->title()) > frame->width()) {
+        if (!insideHiddenContainer(*frame, window) && frame->fontMetrics().horizontalAdvance(frame->title()) > frame->width()) {
             cut << describe(*frame) + QStringLiteral(" \"") + frame->title() + u'"';
         }
     }
@@ -91,6 +104,13 @@ TEST_F(CaptionsTest, CryptoMessageInDecryptModeShowsItsCaptionsWhole) {
     auto& message = static_cast<tools::FormMessage&>(program.toolWindow(1));
     message.optJenis->setValue(1, true);
     EXPECT_EQ(cutCaptions(message), "");
+}
+
+TEST_F(CaptionsTest, CryptoFileRunStatusShowsItsWidestTextsWhole) {
+    auto& files = static_cast<tools::FormFiles&>(program.toolWindow(2));
+    files.lblPersen->setText(QStringLiteral("100%"));
+    files.lblWaktu->setText(QStringLiteral("88:88:88"));
+    EXPECT_EQ(cutCaptions(files), "");
 }
 
 TEST_F(CaptionsTest, OptionsShowsItsCaptionsWhole) {

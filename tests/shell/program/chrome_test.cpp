@@ -1,8 +1,10 @@
 #include <kavrino/shell/ToolChrome.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QWindow>
 
@@ -122,9 +124,13 @@ TEST_P(ChromeTest, OnlyTheBackgroundRestoresTheRestingState) {
     label->setGeometry(300, 240, 100, 22);
     auto* button = new QPushButton(QStringLiteral("button"), window.get());
     button->setGeometry(300, 280, 100, 22);
+    auto* check = new QCheckBox(QStringLiteral("check"), window.get());
+    check->setGeometry(420, 200, 100, 22);
+    auto* option = new QRadioButton(QStringLiteral("option"), window.get());
+    option->setGeometry(420, 240, 100, 22);
     auto* shape = new toolkit::Shape(window.get());
     shape->setGeometry(300, 320, 100, 22);
-    for (QWidget* control : std::initializer_list<QWidget*>{box, label, button}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{box, label, button, check, option}) {
         control->show();
         move(overlap(k));
         move(QPoint(600, 80)); // the minimise button

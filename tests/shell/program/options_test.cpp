@@ -200,6 +200,51 @@ TEST_F(OptionsTest, AStoredGroupKeyLongerThanTheBoxIsShownWholeAndKept) {
     EXPECT_EQ(again.txtPublickey->text(), QStringLiteral("abcdefghijklmnopqrst"));
 }
 
+TEST_F(OptionsTest, WhatTheUserMakesOfALongerStoredKeyIsNeverLongerThanTheLimit) {
+    const QString key = QStringLiteral("abcdefghijklmnopqrstuvwxy"); // 25
+    const QString forty = QStringLiteral("0123456789012345678901234567890123456789");
+    {
+        settings.values["CM/PK"] = key;
+        frmOptions& window = open();
+        window.txtPublickey->setFocus();
+        QTest::keyClick(window.txtPublickey, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.txtPublickey, Qt::Key_Backspace);
+        QTest::keyClicks(window.txtPublickey, forty);
+        EXPECT_EQ(window.txtPublickey->text(), forty.left(20));
+        close();
+        EXPECT_EQ(settings.values.value("CM/PK"), forty.left(20));
+    }
+    {
+        // Taking one character away leaves 24; typing cannot make it longer again.
+        settings.values["CM/PK"] = key;
+        frmOptions& window = open();
+        window.txtPublickey->setFocus();
+        QTest::keyClick(window.txtPublickey, Qt::Key_End);
+        QTest::keyClick(window.txtPublickey, Qt::Key_Backspace);
+        QTest::keyClicks(window.txtPublickey, QStringLiteral("zz"));
+        EXPECT_EQ(window.txtPublickey->text(), key.left(24));
+        close();
+    }
+}
+
+TEST_F(OptionsTest, OnlyTheOuterFramesAreBoldAndTheFixedWindowOffersNoMinimiseOrMaximise) {
+    frmOptions& window = open();
+    EXPECT_TRUE(window.Frame1->font().bold());
+    EXPECT_TRUE(window.Frame2->font().bold());
+    EXPECT_TRUE(window.Frame3->font().bold());
+    EXPECT_FALSE(window.Frame4->font().bold());
+    EXPECT_FALSE(window.Frame5->font().bold());
+    for (QRadioButton* option : {window.optFile[0], window.optFolder[0], window.optSkin[0], window.optMessage[0]}) {
+        EXPECT_FALSE(option->font().bold()) << option->text().toStdString();
+    }
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+}
+
 TEST_F(OptionsTest, ASecondOpeningShowsTheSameWindowWithoutReadingTheStore) {
     frmOptions& first = open();
     pick(first.optMessage[1]);

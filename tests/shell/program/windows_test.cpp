@@ -1,5 +1,6 @@
 #include <kavrino/shell/Banner.h>
 #include <kavrino/shell/Wiring.h>
+#include <kavrino/shell/skins.h>
 
 #include <kavrino/toolkit/end_signals.h>
 #include <kavrino/toolkit/testing/doubles.h>
@@ -281,6 +282,28 @@ TEST_F(ProgramWindowsTest, TheToolsOpenOneOfEachFileDialogThatClosingUnloads) {
     saveAs->close();
     EXPECT_EQ(program.loadedSaveAs(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace kavrino::shell
+
+namespace kavrino::shell {
+namespace {
+
+TEST(ProgramWithoutSkin, EveryToolWindowShowsItsDesignPictureAsAPlainRectangle) {
+    toolkit::testing::FakeServices fakes;
+    fakes.settings.values[QStringLiteral("Skin/PG")] = QStringLiteral("7");
+    Program program{fakes.services()};
+    ToolPeers peers{program};
+    program.setWindows(programWindows(program, peers, fakes.services()));
+    program.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.loadedStartSplash() == nullptr; }, 5000));
+    EXPECT_TRUE(program.loadedTool(0)->isVisible());
+    for (int k = 0; k < ToolCount; ++k) {
+        const toolkit::Form& window = program.toolWindow(k);
+        EXPECT_EQ(window.picture().toImage(), QImage(skinPicturePath(Skin::Tidewater, k))) << "tool " << k;
+        EXPECT_TRUE(window.mask().isEmpty()) << "tool " << k;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +238,18 @@ TEST_F(Settings, DamagedFileReadsDefaultsIsKeptAsideAndToldOnce) {
     }
 }
 
+TEST_F(Settings, CheckTellsADamagedFileBeforeAnyRead) {
+    writeRaw("[Skin\nPG=1\n");
+    ScriptedDialogs dialogs;
+    IniSettings store(path(), &dialogs);
+    store.check();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(QFile::exists(path() + ".damaged"));
+    EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+    store.check();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
 TEST_F(Settings, HandEditedFilesRead) {
     writeRaw("; comment\r\n[Skin]\r\n  PG = 2  \r\n# more\r\n[CM]\nPK=a, b\nPK2=\"x\\\"y\"\n[\"CF\"]\n\"ROF\" = 1\n");
     IniSettings store(path());
@@ -416,6 +429,24 @@ TEST(QtDialogs, MessageBoxShowsTextTitleIconAndReturnsTheButton) {
 
     onNextModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(dialogs.msgBox("Sure?", Buttons::YesNo, Icon::Information), Answer::No);
+}
+
+TEST(QtDialogs, AMessageBoxLeavesItsOwnerWindowInSight) {
+    QWidget owner;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(QRect(0, 0, area.width() / 2, area.height() / 3).translated(area.center() / 2));
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    QRect boxAt;
+    onNextModal([&](QWidget* box) {
+        boxAt = box->frameGeometry();
+        clickButton(box, QMessageBox::Ok);
+    });
+    QtDialogs().msgBox("Only 4 passwords.", Buttons::Ok, Icon::Information, "Error");
+    ASSERT_TRUE(boxAt.isValid());
+    EXPECT_FALSE(boxAt.intersects(owner.frameGeometry())) << "the box hides what it speaks of";
+    EXPECT_TRUE(area.contains(boxAt));
 }
 
 TEST(QtDialogs, InputBoxAnswersTheTextOrEmptyOnCancel) {

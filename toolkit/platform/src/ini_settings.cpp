@@ -471,6 +471,10 @@ void IniSettings::refresh() {
     }
 }
 
+void IniSettings::check() {
+    refresh();
+}
+
 QString IniSettings::read(const QString& section, const QString& key, const QString& defaultValue) {
     refresh();
     // The last of repeated names wins, as it would have been written last.

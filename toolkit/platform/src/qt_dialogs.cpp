@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace kavrino::toolkit {
 
@@ -34,11 +37,39 @@ QString shownLines(QString text) {
     return text;
 }
 
+// A message box beside its owner window rather than over it, so that what the message speaks of (a list of
+// passwords, a file name) stays in sight while the box is up: below the owner where the screen has room,
+// else above it; on a screen too small for either, where the toolkit puts it.
+class BesideOwnerBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // gives the box its final size
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!owner || !owner->isVisible() || !owner->screen()) {
+            return;
+        }
+        const QRect area = owner->screen()->availableGeometry();
+        const QRect beside = owner->frameGeometry();
+        // The title bar a window manager may add lies outside the box's own size.
+        const int height = frameGeometry().height() + (frameGeometry().height() == this->height() ? 32 : 0);
+        const int left = std::clamp(beside.center().x() - frameGeometry().width() / 2, area.left(),
+                                    std::max(area.left(), area.right() + 1 - frameGeometry().width()));
+        if (beside.bottom() + 1 + height <= area.bottom() + 1) {
+            move(left, beside.bottom() + 1);
+        } else if (beside.top() - height >= area.top()) {
+            move(left, beside.top() - height);
+        }
+    }
+};
+
 } // namespace
 
 Answer QtDialogs::msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
-    QMessageBox box(qtIcon(icon), titleOr(title), shownLines(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    BesideOwnerBox box(qtIcon(icon), titleOr(title), shownLines(text), QMessageBox::NoButton,
+                       QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     if (buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

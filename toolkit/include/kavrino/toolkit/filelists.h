@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPoint>
 #include <QString>
@@ -47,6 +48,9 @@ public:
     // The folder a row stands for.
     static QString rowPath(const QListWidgetItem* item);
 
+    // Typing moves to the next folder whose name begins with what was typed (the rows' indent is no part of it).
+    void keyboardSearch(const QString& search) override;
+
 signals:
     void change();
 
@@ -55,6 +59,8 @@ protected:
 
 private:
     QString path_;
+    QString typed_;
+    QElapsedTimer typedAt_;
 };
 
 // The files of one folder, by name. click() follows the user's choice of a row, by mouse or keys; mouseUp()

@@ -57,12 +57,14 @@ private:
     QString drawPassword(const QString& chars);
     void yieldTurn();
     void endRun();
+    void showListNow();
 
     toolkit::Services services_;
     Navigator& navigator_;
     QElapsedTimer sinceYield_;
     unsigned yieldCalls_ = 0;
     unsigned runsStarted_ = 0;
+    bool listGrew_ = false;
 };
 
 } // namespace kavrino::tools

@@ -24,6 +24,8 @@ public:
     IniSettings& operator=(const IniSettings&) = delete;
     QString read(const QString& section, const QString& key, const QString& defaultValue) override;
     void write(const QString& section, const QString& key, const QString& value) override;
+    // Reads the file now, so that a damaged file is told before any window is up to hide the box.
+    void check();
     const QString& path() const { return path_; }
     // False when the last write did not reach the file.
     [[nodiscard]] bool lastWriteOk() const { return lastWriteOk_; }

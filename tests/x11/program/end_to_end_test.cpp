@@ -1,0 +1,664 @@
+// One whole session of the real program, as a user has it: on an X server of its own with a window manager,
+// driven only by pointer and keyboard events from outside (XTEST). Every tool is used once and what it made
+// is checked from outside: the saved passwords, the message the editor received, the file round trip, a digest
+// and, once the program has ended, the settings file.
+//
+// Plain C++ with Xlib and libxdo, no Qt: X11's macros and Qt's names do not mix. GoogleTest comes first for the
+// same reason (X11 defines None).
+#include <gtest/gtest.h>
+
+#include <kavrino/engine/cipher.h>
+
+extern "C" {
+#include <xdo.h>
+}
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// libxdo keeps its keyboard map to the end of the process; that is not a leak of ours.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Polls until check() holds or the time is up.
+bool waitFor(const std::function<bool()>& check, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (check()) {
+            return true;
+        }
+        std::this_thread::sleep_for(25ms);
+    }
+    return check();
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A child process that is ended when the test is done with it.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { stop(); }
+
+    // Runs argv with the extra environment; keepFd stays open in the child.
+    bool start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+               const fs::path& workingDir = {}, int keepFd = -1) {
+        pid_ = fork();
+        if (pid_ < 0) {
+            return false;
+        }
+        if (pid_ == 0) {
+            // Nothing is left behind when the test itself goes down.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (const auto& [name, value] : env) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+            if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) {
+                _exit(126);
+            }
+            if (keepFd < 0) {
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, STDOUT_FILENO);
+            }
+            std::vector<char*> args;
+            for (const std::string& arg : argv) {
+                args.push_back(const_cast<char*>(arg.c_str()));
+            }
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        return true;
+    }
+    pid_t pid() const { return pid_; }
+    // True once the process has ended; its status is then kept.
+    bool ended() {
+        if (pid_ > 0 && !ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+            ended_ = true;
+        }
+        return ended_;
+    }
+    int status() const { return status_; }
+    void stop() {
+        if (pid_ > 0 && !ended()) {
+            kill(pid_, SIGTERM);
+            if (!waitFor([this] { return ended(); }, 3s)) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status_, 0);
+            }
+            ended_ = true;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kavrino-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        ASSERT_NO_FATAL_FAILURE(startDisplay());
+        XSetErrorHandler(ignoreXErrors);
+        display_ = XOpenDisplay(displayName_.c_str());
+        ASSERT_NE(display_, nullptr) << displayName_;
+        xdo_ = xdo_new_with_opened_display(display_, displayName_.c_str(), 0);
+        ASSERT_NE(xdo_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    }
+
+    void TearDown() override {
+        program_.stop();
+        windowManager_.stop();
+        if (xdo_) {
+            xdo_free(xdo_); // closes the display as well
+        }
+        server_.stop();
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
+
+    // An X server of its own: the window manager this session needs would disturb other tests on a shared one.
+    void startDisplay() {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_TRUE(server_.start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
+                                   "-nolisten", "tcp"},
+                                  {}, {}, ready[1]));
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(ready[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        displayName_ = ":" + number;
+    }
+
+    void startWindowManager() {
+        ASSERT_TRUE(windowManager_.start({"openbox", "--sm-disable"},
+                                         {{"DISPLAY", displayName_}, {"XDG_CONFIG_HOME", (home_ / "wm").string()}}));
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        ASSERT_TRUE(waitFor([&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char* data = nullptr;
+            const bool there = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                                                  XA_WINDOW, &type, &format, &items, &left, &data) == Success &&
+                               items == 1;
+            if (data) {
+                XFree(data);
+            }
+            return there;
+        })) << "the window manager did not come up";
+    }
+
+    void startProgram() {
+        const std::string editor =
+            std::string("\"") + KAVRINO_TEST_EDITOR + "\" \"" + (home_ / "editor.txt").string() + "\"";
+        ASSERT_TRUE(program_.start({KAVRINO_PROGRAM},
+                                   {{"DISPLAY", displayName_},
+                                    {"XDG_CONFIG_HOME", (home_ / "config").string()},
+                                    {"KAVRINO_EDITOR", editor},
+                                    {"QT_QPA_PLATFORM", "xcb"},
+                                    {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                   home_));
+    }
+
+    // A text property of a window, "" when it has none.
+    std::string textProperty(Window window, const char* name, Atom type) {
+        const Atom property = XInternAtom(display_, name, False);
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(display_, window, property, 0, 1024, False, type, &actual, &format, &items, &left,
+                               &data) == Success &&
+            data) {
+            if (format == 8) {
+                value.assign(reinterpret_cast<char*>(data), items);
+            }
+            XFree(data);
+        }
+        return value;
+    }
+    long pidOf(Window window) {
+        const Atom property = XInternAtom(display_, "_NET_WM_PID", False);
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        long pid = -1;
+        if (XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL, &actual, &format, &items, &left,
+                               &data) == Success &&
+            data) {
+            if (format == 32 && items == 1) {
+                pid = *reinterpret_cast<long*>(data);
+            }
+            XFree(data);
+        }
+        return pid;
+    }
+
+    // The shown windows with this title (a regular expression) anywhere under the root, of the given process
+    // unless pid is -1. Our own walk: windows come and go while it looks, which libxdo's search does not survive.
+    std::vector<Window> shownWindowsOf(const std::string& title, long pid) {
+        const std::regex pattern(title);
+        std::vector<Window> found;
+        std::vector<Window> pending{DefaultRootWindow(display_)};
+        while (!pending.empty()) {
+            const Window window = pending.back();
+            pending.pop_back();
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
+                continue;
+            }
+            for (unsigned int i = 0; i < count; ++i) {
+                const Window child = children[i];
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display_, child, &attributes) == 0 || attributes.map_state != IsViewable) {
+                    continue;
+                }
+                pending.push_back(child);
+                std::string name = textProperty(child, "_NET_WM_NAME", AnyPropertyType);
+                if (name.empty()) {
+                    name = textProperty(child, "WM_NAME", AnyPropertyType);
+                }
+                if (!name.empty() && std::regex_search(name, pattern) && (pid == -1 || pidOf(child) == pid)) {
+                    found.push_back(child);
+                }
+            }
+            if (children) {
+                XFree(children);
+            }
+        }
+        return found;
+    }
+    // The program's shown windows with this title.
+    std::vector<Window> shownWindows(const std::string& title) {
+        return shownWindowsOf(title, static_cast<long>(program_.pid()));
+    }
+
+    std::optional<Window> waitForWindow(const std::string& title) {
+        std::optional<Window> found;
+        waitFor([&] {
+            const std::vector<Window> windows = shownWindows(title);
+            if (windows.size() == 1) {
+                found = windows.front();
+            }
+            return found.has_value();
+        });
+        return found;
+    }
+
+    bool waitUntilGone(const std::string& title) {
+        return waitFor([&] { return shownWindows(title).empty(); });
+    }
+
+    std::string role(Window window) {
+        const Atom property = XInternAtom(display_, "WM_WINDOW_ROLE", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(display_, window, property, 0, 256, False, AnyPropertyType, &type, &format, &items,
+                               &left, &data) == Success &&
+            data) {
+            value.assign(reinterpret_cast<char*>(data), items);
+            XFree(data);
+        }
+        return value;
+    }
+
+    // The tool window on screen, once it is the given one.
+    bool waitForTool(const std::string& name) {
+        return waitFor([&] {
+            const std::vector<Window> windows = shownWindows("^Kavrino 1\\.0$");
+            return windows.size() == 1 && role(windows.front()) == name;
+        });
+    }
+
+    // The top-left corner of the window's inside on the screen, wherever a frame put it.
+    Point origin(Window window) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+        return {x, y};
+    }
+
+    // Moves onto the point through a neighbour, so that the window sees the pointer move, then clicks.
+    void clickAt(Point p) {
+        xdo_move_mouse(xdo_, p.x - 3, p.y, 0);
+        std::this_thread::sleep_for(40ms);
+        xdo_move_mouse(xdo_, p.x, p.y, 0);
+        std::this_thread::sleep_for(40ms);
+        xdo_mouse_down(xdo_, CURRENTWINDOW, 1);
+        std::this_thread::sleep_for(40ms);
+        xdo_mouse_up(xdo_, CURRENTWINDOW, 1);
+        std::this_thread::sleep_for(80ms);
+    }
+    void clickIn(Window window, int x, int y) {
+        const Point o = origin(window);
+        clickAt({o.x + x, o.y + y});
+    }
+    void keys(const char* sequence) {
+        xdo_send_keysequence_window(xdo_, CURRENTWINDOW, sequence, 12000);
+        std::this_thread::sleep_for(80ms);
+    }
+    void type(const std::string& text) {
+        xdo_enter_text_window(xdo_, CURRENTWINDOW, text.c_str(), 12000);
+        std::this_thread::sleep_for(80ms);
+    }
+    // Clicks into a text box, empties it and types.
+    void fill(Window window, int x, int y, const std::string& text) {
+        clickIn(window, x, y);
+        keys("ctrl+a");
+        keys("BackSpace");
+        type(text);
+    }
+    // Answers the message box with this title by its default button.
+    void answerBox(const std::string& title) {
+        const std::optional<Window> box = waitForWindow(title);
+        ASSERT_TRUE(box) << "the box \"" << title << "\" is shown";
+        xdo_activate_window(xdo_, *box);
+        xdo_wait_for_window_active(xdo_, *box, 1);
+        keys("Return");
+        ASSERT_TRUE(waitUntilGone(title)) << "the box \"" << title << "\" is answered";
+    }
+
+    // With KAVRINO_SCREENSHOTS=DIR set, the README's skin pictures are taken on the way (ImageMagick's import):
+    // the tool window with a margin, on the bare desktop.
+    static const char* screenshotFolder() { return std::getenv("KAVRINO_SCREENSHOTS"); }
+    void screenshot(const std::string& name, Window window) {
+        if (const char* folder = screenshotFolder()) {
+            const Point o = origin(window);
+            // Over the window's background, which puts the tabs and buttons to rest.
+            xdo_move_mouse(xdo_, o.x + 197, o.y + 300, 0);
+            std::this_thread::sleep_for(40ms);
+            xdo_move_mouse(xdo_, o.x + 200, o.y + 300, 0);
+            std::this_thread::sleep_for(500ms);
+            const std::string command = "import -display " + displayName_ + " -window root -crop 674x477+" +
+                                        std::to_string(o.x - 12) + "+" + std::to_string(o.y - 12) + " +repage '" +
+                                        folder + "/" + name + ".png'";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+    }
+
+    // What the clipboard holds, asked of its owner as any program asks.
+    std::string clipboardText() {
+        const Window me = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+        const Atom into = XInternAtom(display_, "KAVRINO_TEST_PASTE", False);
+        XConvertSelection(display_, clipboard, utf8, into, me, CurrentTime);
+        XFlush(display_);
+        std::string text;
+        waitFor(
+            [&] {
+                XEvent event;
+                while (XCheckTypedWindowEvent(display_, me, SelectionNotify, &event)) {
+                    if (event.xselection.property == into) {
+                        Atom type = 0;
+                        int format = 0;
+                        unsigned long items = 0, left = 0;
+                        unsigned char* data = nullptr;
+                        if (XGetWindowProperty(display_, me, into, 0, 4096, True, AnyPropertyType, &type, &format,
+                                               &items, &left, &data) == Success &&
+                            data) {
+                            text.assign(reinterpret_cast<char*>(data), items);
+                            XFree(data);
+                        }
+                    }
+                    return true;
+                }
+                return false;
+            },
+            5s);
+        XDestroyWindow(display_, me);
+        return text;
+    }
+
+    fs::path home_;
+    std::string displayName_;
+    Child server_;
+    Child windowManager_;
+    Child program_;
+    Display* display_ = nullptr;
+    xdo_t* xdo_ = nullptr;
+};
+
+// A value as the file writes it, bare or in double quotes with backslash escapes.
+std::string unquoted(const std::string& value) {
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
+        return value;
+    }
+    std::string out;
+    for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+        if (value[i] == '\\' && i + 2 < value.size()) {
+            ++i;
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+// The settings file as section/key -> value.
+std::map<std::string, std::string> readSettings(const fs::path& path) {
+    std::map<std::string, std::string> values;
+    std::istringstream in(readFile(path));
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+        } else if (const auto eq = line.find('='); eq != std::string::npos) {
+            values[section + "/" + line.substr(0, eq)] = unquoted(line.substr(eq + 1));
+        }
+    }
+    return values;
+}
+
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = text.find("\r\n", from);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(from));
+            break;
+        }
+        lines.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+    return lines;
+}
+
+TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
+    const std::string groupKey = "Harbour7";
+    const std::string charset = "abcdefghjkmnpqrstuvwxyz";
+    const fs::path saved = home_ / "passwords.txt";
+    const fs::path plainFile = home_ / "report.bin";
+    const fs::path encrypted = home_ / "report.enc";
+    const fs::path restored = home_ / "report.back";
+    {
+        std::ofstream out(plainFile, std::ios::binary);
+        for (int i = 0; i < 150000; ++i) {
+            out.put(static_cast<char>((i * 7919 + i / 13) & 0xFF));
+        }
+    }
+
+    startProgram();
+    ASSERT_TRUE(waitForTool("FormUtama")) << "the Password Generator is shown after the splash";
+    const Window tool = shownWindows("^Kavrino 1\\.0$").front();
+    const auto tab = [&](int k, const char* name) {
+        clickIn(tool, 284 + 102 * k, 110);
+        ASSERT_TRUE(waitForTool(name)) << "tab " << k;
+    };
+
+    // Password Generator: 25 passwords of 8 characters.
+    fill(tool, 410, 157, charset);
+    fill(tool, 331, 314, "8");
+    fill(tool, 339, 340, "25");
+    clickIn(tool, 292, 369); // Generate!
+    screenshot("skin-tidewater", tool);
+
+    // Options, closed from the keyboard each time. For the README's pictures, Lattice on the way.
+    const auto inOptions = [&](const std::function<void(Window)>& choose) {
+        clickIn(tool, 587, 80);
+        const std::optional<Window> options = waitForWindow("^Options$");
+        ASSERT_TRUE(options) << "the Options window opens";
+        choose(*options);
+        keys("alt+F4");
+        ASSERT_TRUE(waitUntilGone("^Options$")) << "Options closes";
+    };
+    if (screenshotFolder()) {
+        ASSERT_NO_FATAL_FAILURE(inOptions([&](Window options) { clickIn(options, 16 + 8, 125 + 32); })); // optSkin(1)
+        screenshot("skin-lattice", tool);
+    }
+    // A group key, the Obsidian skin, keep the input file, open no folder.
+    ASSERT_NO_FATAL_FAILURE(inOptions([&](Window options) {
+        clickIn(options, 16 + 8, 43 + 10); // optMessage(1)
+        clickIn(options, 34 + 100, 67 + 11); // txtPublickey
+        type(groupKey);
+        clickIn(options, 146 + 8, 125 + 10); // optSkin(2)
+        clickIn(options, 284 + 8, 58 + 10);  // optFile(0)
+        clickIn(options, 284 + 8, 142 + 10); // optFolder(1)
+    }));
+    screenshot("skin-obsidian", tool);
+
+    // The passwords saved through Save As.
+    std::optional<Window> saveAs;
+    ASSERT_TRUE(waitFor([&] {
+        clickIn(tool, 605, 369); // Save As, enabled once the run is over
+        const std::vector<Window> windows = shownWindows("^Save As$");
+        if (windows.size() == 1) {
+            saveAs = windows.front();
+        }
+        return saveAs.has_value();
+    })) << "Save As opens";
+    fill(*saveAs, 14 + 150, 282 + 10, saved.string());
+    keys("Return");
+    ASSERT_TRUE(waitUntilGone("^Save As$"));
+    ASSERT_TRUE(waitFor([&] { return crlfLines(readFile(saved)).size() == 25; })) << readFile(saved);
+    {
+        const std::vector<std::string> lines = crlfLines(readFile(saved));
+        EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 25u) << "distinct";
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.size(), 8u) << line;
+            EXPECT_EQ(line.find_first_not_of(charset), std::string::npos) << line;
+        }
+        EXPECT_EQ(readFile(saved).substr(readFile(saved).size() - 2), "\r\n");
+    }
+
+    // Crypto Message: from Ann to Bob, under the group key, typed into the editor.
+    ASSERT_NO_FATAL_FAILURE(tab(1, "FormMessage"));
+    const std::string message = "Meet me at the harbour at noon.";
+    fill(tool, 325, 196, "Ann");
+    fill(tool, 496, 196, "Bob");
+    clickIn(tool, 335, 290);
+    type(message);
+    clickIn(tool, 287, 368); // Generate!
+    clickIn(tool, 497, 368); // Send to Notepad
+    const fs::path arrived = home_ / "editor.txt";
+    std::string received;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string now = readFile(arrived);
+            const bool settled = !now.empty() && now == received;
+            received = now;
+            if (!settled) {
+                std::this_thread::sleep_for(300ms);
+            }
+            return settled;
+        },
+        30s))
+        << "the editor received the message";
+    {
+        // The editor stays open; out of the way of the tool window, wherever the window manager put it.
+        for (const Window editor : shownWindowsOf("Test editor$", -1)) {
+            xdo_move_window(xdo_, editor, 0, 760);
+        }
+        XSync(display_, False);
+    }
+    std::string cipher;
+    std::copy_if(received.begin(), received.end(), std::back_inserter(cipher),
+                 [](unsigned char c) { return !std::isspace(c); });
+    const std::string expected = "From := Ann;\r\nTo := Bob;\r\n\r\n" + message;
+    EXPECT_EQ(kavrino::engine::DecryptFromStandard(cipher, "Bob", groupKey), expected) << received;
+    EXPECT_NE(kavrino::engine::DecryptFromStandard(cipher, "Bob", "0"), expected) << "the group key took part";
+
+    // Crypto File: encrypt the file and decrypt it again, paths chosen through Open File and typed.
+    ASSERT_NO_FATAL_FAILURE(tab(2, "FormFiles"));
+    const auto runFile = [&](const fs::path& input, const fs::path& output, const char* done) {
+        clickIn(tool, 522, 188); // Browse
+        const std::optional<Window> open = waitForWindow("^Open File$");
+        ASSERT_TRUE(open) << "Open File opens";
+        fill(*open, 14 + 150, 282 + 10, input.string());
+        keys("Return");
+        ASSERT_TRUE(waitUntilGone("^Open File$"));
+        fill(tool, 368, 226, output.string());
+        fill(tool, 603, 234, "tidewater");
+        clickIn(tool, 514, 285); // Generate!
+        ASSERT_NO_FATAL_FAILURE(answerBox("^Kavrino$")) << done;
+    };
+    ASSERT_NO_FATAL_FAILURE(runFile(plainFile, encrypted, "encrypting"));
+    ASSERT_TRUE(fs::exists(encrypted));
+    EXPECT_NE(readFile(encrypted), readFile(plainFile));
+    clickIn(tool, 571 + 8, 186 + 6); // optJenis(1): Decrypt
+    ASSERT_NO_FATAL_FAILURE(runFile(encrypted, restored, "decrypting"));
+    EXPECT_EQ(std::system(("cmp -s '" + plainFile.string() + "' '" + restored.string() + "'").c_str()), 0)
+        << "the round trip gives the file back";
+    EXPECT_TRUE(fs::exists(plainFile)) << "the input was kept, as chosen";
+
+    // Encryption: the MD5 of a known text, read through the clipboard.
+    ASSERT_NO_FATAL_FAILURE(tab(3, "FormEncryption"));
+    clickIn(tool, 508 + 8, 130 + 10); // MD5
+    clickIn(tool, 440, 230);
+    type("The quick brown fox jumps over the lazy dog");
+    clickIn(tool, 586, 343); // Generate!
+    clickIn(tool, 470, 306); // the result
+    keys("ctrl+a");
+    keys("ctrl+c");
+    std::string digest = clipboardText();
+    std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(digest, "9e107d9d372bb6826bd81d3542a419d6");
+
+    // The close button ends the program through the exit splash.
+    clickIn(tool, 629, 80);
+    ASSERT_TRUE(waitFor([&] { return program_.ended(); })) << "the program ends";
+    EXPECT_TRUE(WIFEXITED(program_.status()) && WEXITSTATUS(program_.status()) == 0) << program_.status();
+
+    const fs::path settings = home_ / "config" / "Kavrino" / "Kavrino.conf";
+    ASSERT_TRUE(fs::exists(settings));
+    struct stat info {};
+    ASSERT_EQ(stat(settings.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const std::map<std::string, std::string> values = readSettings(settings);
+    const std::map<std::string, std::string> chosen = {
+        {"Skin/PG", "2"}, {"Skin/CM", "2"}, {"Skin/CF", "2"}, {"Skin/EH", "2"},
+        {"CM/PK", groupKey}, {"CF/ROF", "0"}, {"CF/AOF", "0"}};
+    for (const auto& [key, value] : chosen) {
+        const auto found = values.find(key);
+        ASSERT_NE(found, values.end()) << key << " in\n" << readFile(settings);
+        EXPECT_EQ(found->second, value) << key;
+    }
+}
+
+} // namespace
