@@ -1,7 +1,7 @@
 // Keystrokes a second into a text editor: the hand-off of a 20,000-character text in lines of 76 (with "+" signs,
 // so one keystroke string per character, as the tool windows send a Standard result) against
-// `xdotool type --delay 0` of the same text into the same editor, in one run. Each is timed from the first key until every character
-// has arrived in the editor. Run it on an X display (bench/run-editor.sh starts one).
+// `xdotool type --delay 0` of the same text into the same editor, in one run. Each is timed from the first key until
+// every character has arrived in the editor. Run it on an X display (bench/run-editor.sh starts one).
 #include <kavrino/toolkit/keys.h>
 #include <kavrino/toolkit/platform/x11_editor.h>
 
@@ -53,7 +53,8 @@ QString windowOf(qint64 pid) {
 double ours(const QStringList& lines, const QString& output) {
     const QString text = lines.join(QStringLiteral("\r\n"));
     const QString arrived = lines.join(u'\n');
-    qputenv("KAVRINO_EDITOR", QStringLiteral("\"%1\" \"%2\"").arg(QStringLiteral(KAVRINO_TEST_EDITOR), output).toLocal8Bit());
+    qputenv("KAVRINO_EDITOR",
+            QStringLiteral("\"%1\" \"%2\"").arg(QStringLiteral(KAVRINO_TEST_EDITOR), output).toLocal8Bit());
     kavrino::toolkit::X11Editor editor;
     const qint64 pid = editor.start();
     double ms = -1;
@@ -79,8 +80,8 @@ double xdotool(const QStringList& lines, const QString& output) {
     QProcess::startDetached(QStringLiteral(KAVRINO_TEST_EDITOR), {output}, QString(), &pid);
     const QString window = windowOf(pid);
     double ms = -1;
-    if (!window.isEmpty() &&
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}) == 0) {
+    if (!window.isEmpty() && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"),
+                                                                           QStringLiteral("--sync"), window}) == 0) {
         QElapsedTimer timer;
         timer.start();
         if (QProcess::execute(QStringLiteral("xdotool"), arguments) == 0) {

@@ -35,9 +35,8 @@ int main(int argc, char** argv) {
 
     kavrino::toolkit::testing::FakeServices others; // nothing but the random source is used by a run
     kavrino::toolkit::SystemRandom random;
-    const kavrino::toolkit::Services services{others.dialogs,  others.clock,  random,
-                                              others.settings, others.editor, others.desktop,
-                                              others.windowShapes};
+    const kavrino::toolkit::Services services{
+        others.dialogs, others.clock, random, others.settings, others.editor, others.desktop, others.windowShapes};
     NoNavigator navigator;
     kavrino::tools::FormUtama form(services, navigator);
     form.PassText[0]->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"));

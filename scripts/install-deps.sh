@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev
+    cmake ninja-build g++ clang libclang-rt-14-dev clang-format
     qt6-base-dev libgtest-dev libgmock-dev libxdo-dev libxtst-dev
     xvfb xauth xdg-utils libxext-dev openbox
     dbus mousepad xdotool xclip

@@ -701,8 +701,9 @@ int main(int argc, char** argv) {
     for (const int scale : kScales) {
         for (int skin = 0; skin < 3; ++skin) {
             for (int tool = 0; tool < 4; ++tool) {
-                const QImage image =
-                    skin == 0 ? tidewater(tool, scale) : skin == 1 ? lattice(tool, scale) : obsidian(tool, scale);
+                const QImage image = skin == 0   ? tidewater(tool, scale)
+                                     : skin == 1 ? lattice(tool, scale)
+                                                 : obsidian(tool, scale);
                 if (scale == 1) {
                     backgrounds.push_back(image);
                 }

@@ -70,8 +70,8 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     setKeyBoxColour(QPalette::Window);
     // A longer stored key is shown whole; what the user makes of it can only shrink back to the limit.
     connect(txtPublickey, &QLineEdit::textEdited, this, [this](const QString& text) {
-        txtPublickey->setMaxLength(std::max<int>(kKeyLength, std::min<int>(txtPublickey->maxLength(),
-                                                                           static_cast<int>(text.size()))));
+        txtPublickey->setMaxLength(
+            std::max<int>(kKeyLength, std::min<int>(txtPublickey->maxLength(), static_cast<int>(text.size()))));
     });
 
     Frame2 = boldCaption(
@@ -94,9 +94,9 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     for (int i = 0; i < 3; ++i) {
         placeOption(optFile.add(Frame5, QStringLiteral("optFile"), files[i]), 8, 17 + 20 * fileLine[i], 172);
     }
-    Frame4 = boldCaption(toolkit::addFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "),
-                                           Pixels{6, 102, 184, 64}),
-                         false);
+    Frame4 = boldCaption(
+        toolkit::addFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "), Pixels{6, 102, 184, 64}),
+        false);
     placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Auto Open Folder After Action")), 8,
                 17, 172);
     placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Dont Open Folder After Action")), 8,

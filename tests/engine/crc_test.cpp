@@ -122,7 +122,8 @@ TEST(Crc, FastPathEqualsTablesOnLongInputs) {
     namespace k = kavrino::engine::crckernels;
     std::mt19937 rng(777);
     std::string pool(200000, '\0');
-    for (char& ch : pool) ch = static_cast<char>(rng());
+    for (char& ch : pool)
+        ch = static_cast<char>(rng());
     for (std::size_t len : {127, 128, 129, 143, 144, 191, 192, 193, 255, 256, 257, 1000, 4099, 65536, 199990}) {
         const std::string_view s = std::string_view(pool).substr(len % 7, len);
         EXPECT_EQ(k::crc16(0, s), k::crc16(0, s, k::Path::TablesOnly)) << len;

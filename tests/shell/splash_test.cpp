@@ -157,32 +157,19 @@ TEST(SkinPictures, EveryPictureHasATwinOfTwiceItsSizeDrawnAnew) {
 // The 1x pictures are what every screen at 100 % has shown so far; remaking them changes this table on purpose.
 TEST(SkinPictures, SingleSizePicturesStayAsTheyWere) {
     const std::pair<const char*, const char*> expected[] = {
-        {"chrome/close_hover.png", "01cb2f80e29a97a8"},
-        {"chrome/close_normal.png", "e5823d1ca1e8f1ee"},
-        {"chrome/minimise_hover.png", "d47955ea4ee26917"},
-        {"chrome/minimise_normal.png", "f454b8d3d0784124"},
-        {"chrome/options_hover.png", "de0c4e4ddebc47be"},
-        {"chrome/options_normal.png", "db7606d952dce64e"},
-        {"chrome/tab0_high.png", "db4fc4889e4ffa61"},
-        {"chrome/tab0_normal.png", "931e4bb0632c9272"},
-        {"chrome/tab1_high.png", "778d7f618e4b1c51"},
-        {"chrome/tab1_normal.png", "4ab58d72edcae76e"},
-        {"chrome/tab2_high.png", "6461774d2bb7542c"},
-        {"chrome/tab2_normal.png", "60174eae5349f059"},
-        {"chrome/tab3_high.png", "9af5fec3b9d8eca3"},
-        {"chrome/tab3_normal.png", "040e52c0dd5aef22"},
-        {"skins/lattice/0.png", "a3e777b3e3774140"},
-        {"skins/lattice/1.png", "73315217d6929a6f"},
-        {"skins/lattice/2.png", "f1240599deb30f35"},
-        {"skins/lattice/3.png", "00c2b479bfbac4ae"},
-        {"skins/obsidian/0.png", "848aa7538ca83f66"},
-        {"skins/obsidian/1.png", "7e16cc8616ac7b2f"},
-        {"skins/obsidian/2.png", "6d5f4f9956ab8d9c"},
-        {"skins/obsidian/3.png", "757af9018db2ccb3"},
-        {"skins/tidewater/0.png", "adb3954888fa1b91"},
-        {"skins/tidewater/1.png", "424937d3e3ed74f5"},
-        {"skins/tidewater/2.png", "2f11f565202ff0ae"},
-        {"skins/tidewater/3.png", "28807ccedb981b9b"},
+        {"chrome/close_hover.png", "01cb2f80e29a97a8"},    {"chrome/close_normal.png", "e5823d1ca1e8f1ee"},
+        {"chrome/minimise_hover.png", "d47955ea4ee26917"}, {"chrome/minimise_normal.png", "f454b8d3d0784124"},
+        {"chrome/options_hover.png", "de0c4e4ddebc47be"},  {"chrome/options_normal.png", "db7606d952dce64e"},
+        {"chrome/tab0_high.png", "db4fc4889e4ffa61"},      {"chrome/tab0_normal.png", "931e4bb0632c9272"},
+        {"chrome/tab1_high.png", "778d7f618e4b1c51"},      {"chrome/tab1_normal.png", "4ab58d72edcae76e"},
+        {"chrome/tab2_high.png", "6461774d2bb7542c"},      {"chrome/tab2_normal.png", "60174eae5349f059"},
+        {"chrome/tab3_high.png", "9af5fec3b9d8eca3"},      {"chrome/tab3_normal.png", "040e52c0dd5aef22"},
+        {"skins/lattice/0.png", "a3e777b3e3774140"},       {"skins/lattice/1.png", "73315217d6929a6f"},
+        {"skins/lattice/2.png", "f1240599deb30f35"},       {"skins/lattice/3.png", "00c2b479bfbac4ae"},
+        {"skins/obsidian/0.png", "848aa7538ca83f66"},      {"skins/obsidian/1.png", "7e16cc8616ac7b2f"},
+        {"skins/obsidian/2.png", "6d5f4f9956ab8d9c"},      {"skins/obsidian/3.png", "757af9018db2ccb3"},
+        {"skins/tidewater/0.png", "adb3954888fa1b91"},     {"skins/tidewater/1.png", "424937d3e3ed74f5"},
+        {"skins/tidewater/2.png", "2f11f565202ff0ae"},     {"skins/tidewater/3.png", "28807ccedb981b9b"},
     };
     ASSERT_EQ(std::size(expected), static_cast<std::size_t>(everyPicture().size()));
     for (const auto& [name, prefix] : expected) {
@@ -202,7 +189,8 @@ TEST(SkinPictures, EachScreenGetsThePictureForItsDensity) {
     for (const qreal ratio : {1.0, 0.75}) {
         const QPixmap picture = toolkit::pictureFor(name, ratio);
         EXPECT_EQ(picture.devicePixelRatio(), 1.0);
-        EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_RGB32), single.convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_RGB32),
+                  single.convertToFormat(QImage::Format_RGB32));
     }
     // At 2x the twin, drawn at the 1x picture's size.
     const QPixmap doubled = toolkit::pictureFor(name, 2.0);
@@ -216,7 +204,8 @@ TEST(SkinPictures, EachScreenGetsThePictureForItsDensity) {
     const QImage fromTwin = twin.scaled(975, 680, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QImage fromSingle = single.scaled(975, 680, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_EQ(between.toImage().convertToFormat(QImage::Format_RGB32), fromTwin.convertToFormat(QImage::Format_RGB32));
-    EXPECT_NE(between.toImage().convertToFormat(QImage::Format_RGB32), fromSingle.convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(between.toImage().convertToFormat(QImage::Format_RGB32),
+              fromSingle.convertToFormat(QImage::Format_RGB32));
     // A picture without a twin is used as it is.
     EXPECT_EQ(toolkit::pictureFor(QStringLiteral(":/no/such.png"), 2.0).isNull(), true);
     EXPECT_EQ(toolkit::doubleSizePath(QStringLiteral(":/chrome/close_normal.png")), ":/chrome/close_normal@2x.png");

@@ -54,7 +54,8 @@ TEST(Ansi, FirstCharacterThatDoesNotConvertIsAWholeCodePoint) {
 TEST(Ansi, ACharacterPassesTheCheckExactlyWhenItRoundTrips) {
     for (char32_t c = 0; c < 0x10000; ++c) {
         const QString text(QChar(static_cast<char16_t>(c)));
-        EXPECT_EQ(!firstNonAnsi(text).has_value(), fromAnsi(toAnsi(text)) == text) << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(!firstNonAnsi(text).has_value(), fromAnsi(toAnsi(text)) == text)
+            << std::hex << static_cast<unsigned>(c);
     }
 }
 

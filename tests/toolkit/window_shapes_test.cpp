@@ -29,7 +29,8 @@ TEST(LogicalCover, CoversEveryDevicePixelWithWholeLogicalPixels) {
         for (const QRect& r : c.device) {
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 for (int x = r.left(); x <= r.right(); ++x) {
-                    EXPECT_TRUE(c.logical.contains(QPoint(static_cast<int>(x / c.ratio), static_cast<int>(y / c.ratio))));
+                    EXPECT_TRUE(
+                        c.logical.contains(QPoint(static_cast<int>(x / c.ratio), static_cast<int>(y / c.ratio))));
                 }
             }
         }

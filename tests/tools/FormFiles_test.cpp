@@ -349,9 +349,8 @@ TEST_F(FormFilesTest, TheElapsedClockIsHeldWhileTheReplaceQuestionIsUp) {
             return ScriptedDialogs::msgBox(text, buttons, icon, title);
         }
     } dialogs;
-    toolkit::Services services{dialogs,         fakes.clock,  fakes.random,
-                               fakes.settings, fakes.editor, fakes.desktop,
-                               fakes.windowShapes};
+    toolkit::Services services{dialogs,      fakes.clock,   fakes.random,      fakes.settings,
+                               fakes.editor, fakes.desktop, fakes.windowShapes};
     FormFiles files(services, navigator);
     files.show();
     const QString plain = path(QStringLiteral("in/a.txt"));

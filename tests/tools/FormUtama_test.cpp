@@ -6,13 +6,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 // The editor hand-off on a desktop session (run inside its own D-Bus session), where editors run as one
 // instance: with a document already open, every hand-off arrives whole in a new document and the open one is
 // left as it was.
-#include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/toolkit/platform/x11_editor.h>
+#include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormMessage.h>
 #include <kavrino/tools/FormUtama.h>
 
@@ -99,8 +99,8 @@ QString focusedMousepadText(const QString& expected) {
     while (timer.elapsed() < 20000) {
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
         QTest::qWait(100);
-        text = run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                             QStringLiteral("clipboard")});
+        text = run(QStringLiteral("xclip"),
+                   {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
         if (text == expected.trimmed()) {
             return expected;
         }
@@ -129,8 +129,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("The user's own text\n");
         file.close();
-        const toolkit::Services services{fakes.dialogs, fakes.clock, fakes.random, fakes.settings, editor,
-                                         fakes.desktop, fakes.windowShapes};
+        const toolkit::Services services{fakes.dialogs, fakes.clock,   fakes.random,      fakes.settings,
+                                         editor,        fakes.desktop, fakes.windowShapes};
         message = std::make_unique<tools::FormMessage>(services, navigator);
         message->move(600, 0);
         passwords = std::make_unique<tools::FormUtama>(services, navigator);
@@ -193,8 +193,8 @@ TEST_F(DesktopHandOff, MousepadAlreadyOpen) {
     const QString window = windowOf(pid);
     ASSERT_FALSE(window.isEmpty());
     QString title;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (title = titleOf(window)).contains(QStringLiteral("existing.txt")); },
-                                10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (title = titleOf(window)).contains(QStringLiteral("existing.txt")); }, 10000))
         << title.toStdString();
     ASSERT_FALSE(title.startsWith(u'*')) << title.toStdString();
     qputenv("KAVRINO_EDITOR", "mousepad");
@@ -223,9 +223,9 @@ TEST_P(OneInstanceEditor, AlreadyOpen) {
     const bool tabs = GetParam();
     const QString instance = QStringLiteral("kavrino-test-editor-%1").arg(QCoreApplication::applicationPid());
     const QStringList mode = tabs ? QStringList{QStringLiteral("--tabs")} : QStringList();
-    const qint64 pid = openExisting(QStringLiteral(KAVRINO_TEST_EDITOR),
-                                    QStringList{QStringLiteral("--single-instance"), instance} + mode +
-                                        QStringList{QStringLiteral("--open"), existing});
+    const qint64 pid =
+        openExisting(QStringLiteral(KAVRINO_TEST_EDITOR), QStringList{QStringLiteral("--single-instance"), instance} +
+                                                              mode + QStringList{QStringLiteral("--open"), existing});
     ASSERT_FALSE(windowOf(pid).isEmpty());
 
     const auto handOffTo = [&](const QString& output) {

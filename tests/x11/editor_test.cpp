@@ -2,8 +2,8 @@
 #include <kavrino/toolkit/convert.h>
 #include <kavrino/toolkit/handoff.h>
 #include <kavrino/toolkit/keys.h>
-#include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/toolkit/platform/x11_editor.h>
+#include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormMessage.h>
 
 #include <QApplication>
@@ -103,11 +103,13 @@ QString windowOf(qint64 pid) {
 
 // Lines of printable characters with CR LF breaks, "+" and braces among them.
 QString longText(int size) {
-    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/={}()^%~ ");
+    const QString alphabet =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/={}()^%~ ");
     QString text;
     text.reserve(size);
     while (text.size() < size) {
-        text += (text.size() % 80 == 78) ? QStringLiteral("\r\n") : QString(alphabet[(text.size() * 7) % alphabet.size()]);
+        text +=
+            (text.size() % 80 == 78) ? QStringLiteral("\r\n") : QString(alphabet[(text.size() * 7) % alphabet.size()]);
     }
     return text.left(size);
 }
@@ -216,8 +218,7 @@ TEST_F(EditorHandOff, FocusMovedToAnotherWindowStopsTheTyping) {
     });
     tick.start();
     toolkit::testing::FakeDesktop desktop;
-    const bool whole =
-        toolkit::sendToEditor(editor, desktop, 1, [&](int) { return toolkit::literalKeystrokes(text); });
+    const bool whole = toolkit::sendToEditor(editor, desktop, 1, [&](int) { return toolkit::literalKeystrokes(text); });
     tick.stop();
 
     EXPECT_FALSE(whole);
@@ -239,10 +240,10 @@ class MessageHandOff : public EditorHandOff {
 protected:
     void SetUp() override {
         EditorHandOff::SetUp();
-        form = std::make_unique<tools::FormMessage>(
-            toolkit::Services{fakes.dialogs, fakes.clock, fakes.random, fakes.settings, editor, fakes.desktop,
-                              fakes.windowShapes},
-            navigator);
+        form = std::make_unique<tools::FormMessage>(toolkit::Services{fakes.dialogs, fakes.clock, fakes.random,
+                                                                      fakes.settings, editor, fakes.desktop,
+                                                                      fakes.windowShapes},
+                                                    navigator);
         form->move(600, 400); // clear of the editors' windows
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -323,9 +324,9 @@ TEST_F(MessageHandOff, TimersRunAndInputWaitsWhileTyping) {
     const QPoint button = form->cmdSend->mapToGlobal(form->cmdSend->rect().center());
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (editor.typing && ++ticksWhileTyping == 5) {
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(button.x()),
-                                                          QString::number(button.y()), QStringLiteral("click"),
-                                                          QStringLiteral("1")});
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
+                               QStringLiteral("click"), QStringLiteral("1")});
             qputenv("KAVRINO_EDITOR", "/nonexistent/editor"); // the second hand-off finds no editor
         }
     });

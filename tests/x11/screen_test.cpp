@@ -1,5 +1,5 @@
-#include <kavrino/toolkit/screen.h>
 #include <kavrino/toolkit/platform/qt_desktop.h>
+#include <kavrino/toolkit/screen.h>
 
 #include <QGuiApplication>
 #include <QImage>

@@ -18,8 +18,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -189,13 +189,15 @@ TEST(SkinnedWindowAtDoubleDensity, OutlineIsCutInDevicePixels) {
           {30, 200, false},
           {300, 30, false},
           {600, 440, false}}},
-        {Skin::Lattice, "lattice", {{400, 240, true}, {20, 200, true}, {120, 330, false}, {140, 20, false}, {5, 5, false}}},
+        {Skin::Lattice,
+         "lattice",
+         {{400, 240, true}, {20, 200, true}, {120, 330, false}, {140, 20, false}, {5, 5, false}}},
         {Skin::Obsidian,
          "obsidian",
          {{400, 240, true}, {60, 200, true}, {213, 418, true}, {138, 256, false}, {400, 430, false}, {10, 10, false}}},
     };
-    const QPoint at(60, 50);         // logical
-    const QPoint device = at * 2;    // where the window starts on the screen's pixels
+    const QPoint at(60, 50);      // logical
+    const QPoint device = at * 2; // where the window starts on the screen's pixels
     const QImage before = screenNow();
     ASSERT_EQ(before.size(), QSize(1600, 1200));
     for (const Probe& probe : probes) {
@@ -321,8 +323,8 @@ TEST(SkinnedWindowAtDoubleDensity, ChromeAndPictureForTheReadme) {
         for (int x = 0; x < close.width(); ++x) {
             const QRgb a = shown.pixel(x, y);
             const QRgb b = onBackground.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(
+                {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
         }
     }
     EXPECT_LE(worst, 2);

@@ -25,11 +25,15 @@ int typedCode(const QKeyEvent* event) {
         return -1;
     }
     switch (event->key()) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+        return 8;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
     }
     const QString text = event->text();
     if (text.size() != 1 || text[0].unicode() < 32) {
@@ -107,7 +111,9 @@ QRadioButton* OptionArray::add(QWidget* parent, const QString& name, const QStri
     return button;
 }
 
-bool OptionArray::value(int index) const { return buttons_.at(index)->isChecked(); }
+bool OptionArray::value(int index) const {
+    return buttons_.at(index)->isChecked();
+}
 
 void OptionArray::setValue(int index, bool value) {
     QRadioButton* button = buttons_.at(index);
@@ -123,7 +129,9 @@ void OptionArray::setValue(int index, bool value) {
     emit click(index);
 }
 
-int OptionArray::selected() const { return group_->checkedId(); }
+int OptionArray::selected() const {
+    return group_->checkedId();
+}
 
 // ---- CheckArray
 
@@ -138,7 +146,9 @@ QCheckBox* CheckArray::add(QWidget* parent, const QString& name, const QString& 
     return box;
 }
 
-bool CheckArray::value(int index) const { return boxes_.at(index)->isChecked(); }
+bool CheckArray::value(int index) const {
+    return boxes_.at(index)->isChecked();
+}
 
 void CheckArray::setValue(int index, bool value) {
     QCheckBox* box = boxes_.at(index);
@@ -274,7 +284,8 @@ void Shape::paintEvent(QPaintEvent*) {
     painter.setPen(borderWidth_ > 0 ? QPen(borderColor_, borderWidth_) : QPen(Qt::NoPen));
     painter.setBrush(fill_.isValid() ? QBrush(fill_) : QBrush(Qt::NoBrush));
     const int inset = borderWidth_ / 2;
-    const QRect box = rect().adjusted(inset, inset, -inset - (borderWidth_ > 0 ? 1 : 0), -inset - (borderWidth_ > 0 ? 1 : 0));
+    const QRect box =
+        rect().adjusted(inset, inset, -inset - (borderWidth_ > 0 ? 1 : 0), -inset - (borderWidth_ > 0 ? 1 : 0));
     if (kind_ == Kind::Circle) {
         painter.drawEllipse(box);
     } else {

@@ -136,11 +136,21 @@ long long roundHalfEven(double value, long long minValue, long long maxValue) {
     return static_cast<long long>(rounded);
 }
 
-int toInteger(double value) { return static_cast<int>(roundHalfEven(value, -32768, 32767)); }
-long toLong(double value) { return static_cast<long>(roundHalfEven(value, -2147483648LL, 2147483647LL)); }
-int toByte(double value) { return static_cast<int>(roundHalfEven(value, 0, 255)); }
+int toInteger(double value) {
+    return static_cast<int>(roundHalfEven(value, -32768, 32767));
+}
+long toLong(double value) {
+    return static_cast<long>(roundHalfEven(value, -2147483648LL, 2147483647LL));
+}
+int toByte(double value) {
+    return static_cast<int>(roundHalfEven(value, 0, 255));
+}
 
-QString formatHms(const QTime& time) { return time.toString(QStringLiteral("HH:mm:ss")); }
-QString formatSs(const QTime& time) { return time.toString(QStringLiteral("ss")); }
+QString formatHms(const QTime& time) {
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+QString formatSs(const QTime& time) {
+    return time.toString(QStringLiteral("ss"));
+}
 
 } // namespace kavrino::toolkit

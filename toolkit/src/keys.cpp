@@ -19,12 +19,15 @@ struct Named {
 };
 
 constexpr Named kNamed[] = {
-    {"ENTER", Special::Enter},   {"TAB", Special::Tab},       {"BS", Special::Backspace},
-    {"BACKSPACE", Special::Backspace}, {"BKSP", Special::Backspace}, {"DEL", Special::Delete},
-    {"DELETE", Special::Delete}, {"ESC", Special::Escape},    {"HOME", Special::Home},
-    {"END", Special::End},       {"LEFT", Special::Left},     {"RIGHT", Special::Right},
-    {"UP", Special::Up},         {"DOWN", Special::Down},     {"PGUP", Special::PageUp},
-    {"PGDN", Special::PageDown}, {"INSERT", Special::Insert}, {"INS", Special::Insert},
+    {"ENTER", Special::Enter},    {"TAB", Special::Tab},
+    {"BS", Special::Backspace},   {"BACKSPACE", Special::Backspace},
+    {"BKSP", Special::Backspace}, {"DEL", Special::Delete},
+    {"DELETE", Special::Delete},  {"ESC", Special::Escape},
+    {"HOME", Special::Home},      {"END", Special::End},
+    {"LEFT", Special::Left},      {"RIGHT", Special::Right},
+    {"UP", Special::Up},          {"DOWN", Special::Down},
+    {"PGUP", Special::PageUp},    {"PGDN", Special::PageDown},
+    {"INSERT", Special::Insert},  {"INS", Special::Insert},
 };
 
 bool lookup(const QString& name, Special& special) {
@@ -134,21 +137,36 @@ namespace {
 
 int qtKey(const KeyStroke& stroke) {
     switch (stroke.special) {
-    case Special::Enter: return Qt::Key_Return;
-    case Special::Tab: return Qt::Key_Tab;
-    case Special::Backspace: return Qt::Key_Backspace;
-    case Special::Delete: return Qt::Key_Delete;
-    case Special::Escape: return Qt::Key_Escape;
-    case Special::Home: return Qt::Key_Home;
-    case Special::End: return Qt::Key_End;
-    case Special::Left: return Qt::Key_Left;
-    case Special::Right: return Qt::Key_Right;
-    case Special::Up: return Qt::Key_Up;
-    case Special::Down: return Qt::Key_Down;
-    case Special::PageUp: return Qt::Key_PageUp;
-    case Special::PageDown: return Qt::Key_PageDown;
-    case Special::Insert: return Qt::Key_Insert;
-    case Special::None: break;
+    case Special::Enter:
+        return Qt::Key_Return;
+    case Special::Tab:
+        return Qt::Key_Tab;
+    case Special::Backspace:
+        return Qt::Key_Backspace;
+    case Special::Delete:
+        return Qt::Key_Delete;
+    case Special::Escape:
+        return Qt::Key_Escape;
+    case Special::Home:
+        return Qt::Key_Home;
+    case Special::End:
+        return Qt::Key_End;
+    case Special::Left:
+        return Qt::Key_Left;
+    case Special::Right:
+        return Qt::Key_Right;
+    case Special::Up:
+        return Qt::Key_Up;
+    case Special::Down:
+        return Qt::Key_Down;
+    case Special::PageUp:
+        return Qt::Key_PageUp;
+    case Special::PageDown:
+        return Qt::Key_PageDown;
+    case Special::Insert:
+        return Qt::Key_Insert;
+    case Special::None:
+        break;
     }
     const QChar upper = stroke.character.toUpper();
     if (upper.unicode() < 0x80) {
@@ -162,11 +180,16 @@ QString keyText(const KeyStroke& stroke) {
         return {};
     }
     switch (stroke.special) {
-    case Special::None: return QString(stroke.character);
-    case Special::Enter: return QStringLiteral("\r");
-    case Special::Tab: return QStringLiteral("\t");
-    case Special::Backspace: return QStringLiteral("\b");
-    default: return {};
+    case Special::None:
+        return QString(stroke.character);
+    case Special::Enter:
+        return QStringLiteral("\r");
+    case Special::Tab:
+        return QStringLiteral("\t");
+    case Special::Backspace:
+        return QStringLiteral("\b");
+    default:
+        return {};
     }
 }
 

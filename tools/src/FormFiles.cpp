@@ -1,9 +1,9 @@
 #include <kavrino/tools/CryptFileNames.h>
 #include <kavrino/tools/FormFiles.h>
-#include <kavrino/tools/ToolLook.h>
 #include <kavrino/tools/Links.h>
 #include <kavrino/tools/Settings.h>
 #include <kavrino/tools/TextCheck.h>
+#include <kavrino/tools/ToolLook.h>
 
 #include <kavrino/engine/filecrypt.h>
 #include <kavrino/toolkit/convert.h>

@@ -226,7 +226,8 @@ void FormMessage::cmdSave_Click() {
 
 void FormMessage::cmdSend_Click() {
     const QString text = txtResult->text();
-    toolkit::sendToEditor(services_.editor, services_.desktop, 1, [&](int) { return toolkit::literalKeystrokes(text); });
+    toolkit::sendToEditor(services_.editor, services_.desktop, 1,
+                          [&](int) { return toolkit::literalKeystrokes(text); });
 }
 
 } // namespace kavrino::tools

@@ -43,8 +43,7 @@ QString describe(const QWidget& control) {
 std::string cutCaptions(QWidget& window) {
     QStringList cut;
     for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
-            insideHiddenContainer(*label, window)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText || insideHiddenContainer(*label, window)) {
             continue;
         }
         const bool fits = label->wordWrap()
@@ -74,7 +73,8 @@ std::string cutCaptions(QWidget& window) {
         }
     }
     for (QGroupBox* frame : window.findChildren<QGroupBox*>()) {
-        if (!insideHiddenContainer(*frame, window) && frame->fontMetrics().horizontalAdvance(frame->title()) > frame->width()) {
+        if (!insideHiddenContainer(*frame, window) &&
+            frame->fontMetrics().horizontalAdvance(frame->title()) > frame->width()) {
             cut << describe(*frame) + QStringLiteral(" \"") + frame->title() + u'"';
         }
     }

@@ -1,9 +1,9 @@
 #include <kavrino/toolkit/layout.h>
-#include <kavrino/toolkit/screen.h>
 #include <kavrino/toolkit/platform/ini_settings.h>
 #include <kavrino/toolkit/platform/qt_dialogs.h>
 #include <kavrino/toolkit/platform/system_clock.h>
 #include <kavrino/toolkit/platform/system_random.h>
+#include <kavrino/toolkit/screen.h>
 #include <kavrino/toolkit/testing/doubles.h>
 
 #include <QApplication>

@@ -171,9 +171,9 @@ protected:
     void startDisplay() {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
-        ASSERT_TRUE(server_.start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp"},
-                                  {}, {}, ready[1]));
+        ASSERT_TRUE(server_.start(
+            {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+            {}, ready[1]));
         close(ready[1]);
         std::string number;
         char c = 0;
@@ -194,8 +194,8 @@ protected:
             int format = 0;
             unsigned long items = 0, left = 0;
             unsigned char* data = nullptr;
-            const bool there = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
-                                                  XA_WINDOW, &type, &format, &items, &left, &data) == Success &&
+            const bool there = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                                                  &type, &format, &items, &left, &data) == Success &&
                                items == 1;
             if (data) {
                 XFree(data);
@@ -534,7 +534,7 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
     }
     // A group key, the Obsidian skin, keep the input file, open no folder.
     ASSERT_NO_FATAL_FAILURE(inOptions([&](Window options) {
-        clickIn(options, 16 + 8, 43 + 10); // optMessage(1)
+        clickIn(options, 16 + 8, 43 + 10);   // optMessage(1)
         clickIn(options, 34 + 100, 67 + 11); // txtPublickey
         type(groupKey);
         clickIn(options, 146 + 8, 125 + 10); // optSkin(2)
@@ -651,9 +651,9 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
     ASSERT_EQ(stat(settings.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     const std::map<std::string, std::string> values = readSettings(settings);
-    const std::map<std::string, std::string> chosen = {
-        {"Skin/PG", "2"}, {"Skin/CM", "2"}, {"Skin/CF", "2"}, {"Skin/EH", "2"},
-        {"CM/PK", groupKey}, {"CF/ROF", "0"}, {"CF/AOF", "0"}};
+    const std::map<std::string, std::string> chosen = {{"Skin/PG", "2"}, {"Skin/CM", "2"},    {"Skin/CF", "2"},
+                                                       {"Skin/EH", "2"}, {"CM/PK", groupKey}, {"CF/ROF", "0"},
+                                                       {"CF/AOF", "0"}};
     for (const auto& [key, value] : chosen) {
         const auto found = values.find(key);
         ASSERT_NE(found, values.end()) << key << " in\n" << readFile(settings);

@@ -35,8 +35,8 @@ struct OwnWindowOption {
     const char* option;
 };
 constexpr OwnWindowOption kOwnWindowOptions[] = {
-    {"mousepad", "--disable-server"},    {"gedit", "--standalone"},   {"gnome-text-editor", "--standalone"},
-    {"featherpad", "--standalone"},      {"kate", "--startanon"},     {"pluma", "--new-window"},
+    {"mousepad", "--disable-server"}, {"gedit", "--standalone"}, {"gnome-text-editor", "--standalone"},
+    {"featherpad", "--standalone"},   {"kate", "--startanon"},   {"pluma", "--new-window"},
 };
 
 constexpr int kWindowWaitMs = 10000;

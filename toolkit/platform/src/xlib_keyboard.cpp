@@ -249,12 +249,8 @@ struct KeyboardSession::Impl {
         XFree(syms);
     }
 
-    void press(KeyCode code) {
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
-    }
-    void release(KeyCode code) {
-        XTestFakeKeyEvent(display, code, False, CurrentTime);
-    }
+    void press(KeyCode code) { XTestFakeKeyEvent(display, code, True, CurrentTime); }
+    void release(KeyCode code) { XTestFakeKeyEvent(display, code, False, CurrentTime); }
 
     void send(const Stroke& stroke, unsigned mods) {
         mods |= stroke.modmask;
@@ -297,8 +293,8 @@ struct KeyboardSession::Impl {
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         long pid = 0;
-        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
-                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                               &type, &format, &count, &after, &data) == Success &&
             data != nullptr) {
             if (format == 32 && count == 1) {
                 pid = static_cast<long>(*reinterpret_cast<const unsigned long*>(data));

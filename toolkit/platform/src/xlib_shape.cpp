@@ -12,8 +12,8 @@ namespace kavrino::toolkit::x11 {
 namespace {
 
 short clampShort(int v) {
-    return static_cast<short>(
-        std::clamp(v, static_cast<int>(std::numeric_limits<short>::min()), static_cast<int>(std::numeric_limits<short>::max())));
+    return static_cast<short>(std::clamp(v, static_cast<int>(std::numeric_limits<short>::min()),
+                                         static_cast<int>(std::numeric_limits<short>::max())));
 }
 
 unsigned short clampUnsigned(int v) {

@@ -30,9 +30,9 @@ public:
 
 // Rounds half to even (2.5 -> 2, 3.5 -> 4); throws OverflowError outside [minValue, maxValue].
 long long roundHalfEven(double value, long long minValue, long long maxValue);
-int toInteger(double value);  // 16-bit whole number, as the toolkit's Integer
-long toLong(double value);    // 32-bit whole number
-int toByte(double value);     // 0..255
+int toInteger(double value); // 16-bit whole number, as the toolkit's Integer
+long toLong(double value);   // 32-bit whole number
+int toByte(double value);    // 0..255
 
 // "hh:mm:ss", 24-hour, two digits each.
 QString formatHms(const QTime& time);

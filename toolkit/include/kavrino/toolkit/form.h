@@ -44,8 +44,7 @@ private:
 
 // The single global instance of one window class. get() loads it (hidden) on first use; unload() runs its
 // unload event and lets it go, so that the next get() loads a fresh one.
-template <class W>
-class FormInstance {
+template <class W> class FormInstance {
 public:
     using Factory = std::function<std::unique_ptr<W>()>;
 

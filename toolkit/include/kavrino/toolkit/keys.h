@@ -12,7 +12,23 @@ class QWidget;
 namespace kavrino::toolkit {
 
 struct KeyStroke {
-    enum class Special { None, Enter, Tab, Backspace, Delete, Escape, Home, End, Left, Right, Up, Down, PageUp, PageDown, Insert };
+    enum class Special {
+        None,
+        Enter,
+        Tab,
+        Backspace,
+        Delete,
+        Escape,
+        Home,
+        End,
+        Left,
+        Right,
+        Up,
+        Down,
+        PageUp,
+        PageDown,
+        Insert
+    };
     Special special = Special::None;
     QChar character; // when special == None
     bool shift = false;

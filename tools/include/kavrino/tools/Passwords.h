@@ -59,7 +59,7 @@ private:
 };
 
 // Why a run cannot start with these inputs (the message for the user), or nothing when it can.
-[[nodiscard]] std::optional<QString> refuseRun(const QString& maxResultText, const QString& lengthText, const QString& chars,
-                                 PassMethod method);
+[[nodiscard]] std::optional<QString> refuseRun(const QString& maxResultText, const QString& lengthText,
+                                               const QString& chars, PassMethod method);
 
 } // namespace kavrino::tools

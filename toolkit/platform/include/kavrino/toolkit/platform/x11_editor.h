@@ -5,8 +5,8 @@
 
 #include <kavrino/toolkit/services.h>
 
-#include <QString>
 #include <QElapsedTimer>
+#include <QString>
 #include <QStringList>
 #include <QTimer>
 
@@ -19,7 +19,7 @@ namespace kavrino::toolkit {
 namespace x11 {
 class KeyboardSession;
 struct ClientWindow;
-}
+} // namespace x11
 
 struct EditorCommand {
     QString program;
