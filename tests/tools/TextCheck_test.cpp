@@ -155,7 +155,7 @@ public:
 class CryptoMessage final : public Window {
 public:
     CryptoMessage(toolkit::testing::FakeServices& fakes, bool decrypt)
-        : decrypt_(decrypt), form_(fakes.services(), nav_) {
+        : decrypt_(decrypt), settings_(fakes.settings), form_(fakes.services(), nav_) {
         form_.show();
         if (decrypt_) {
             QTest::mouseClick((*form_.optJenis)[1], Qt::LeftButton);
@@ -177,12 +177,17 @@ public:
     std::vector<Box> boxes() override {
         const auto key = [this](const QString& t) { form_.txtKeyword->setText(t); };
         const auto plain = [this](const QString& t) { form_.txtPlain->setText(t); };
+        // The group key is typed in Options and stored; the cipher takes it too.
+        const Box groupKey{QStringLiteral("Public/Group Key (Options)"), [this](const QString& t) {
+                               settings_.write(QStringLiteral("CM"), QStringLiteral("PK"), t);
+                           }};
         if (decrypt_) {
-            return {{QStringLiteral("Your Name/Key :"), key}, {QStringLiteral("Ciphertext :"), plain}};
+            return {{QStringLiteral("Your Name/Key :"), key}, {QStringLiteral("Ciphertext :"), plain}, groupKey};
         }
         return {{QStringLiteral("From :"), [this](const QString& t) { form_.txtPrivatkey->setText(t); }},
                 {QStringLiteral("To :"), key},
-                {QStringLiteral("Plaintext :"), plain}};
+                {QStringLiteral("Plaintext :"), plain},
+                groupKey};
     }
     void generate() override { QTest::mouseClick(form_.cmdEncrypt, Qt::LeftButton); }
     void expectAcceptedRun() override {
@@ -191,6 +196,7 @@ public:
     }
 
     bool decrypt_;
+    toolkit::testing::MemorySettings& settings_;
     NoNavigator nav_;
     FormMessage form_;
 };

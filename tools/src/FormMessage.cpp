@@ -117,13 +117,18 @@ std::string FormMessage::groupKey() {
 }
 
 void FormMessage::cmdEncrypt_Click() {
-    // Each box by the caption beside it: the key and the input box are captioned by the mode.
+    // Each box by the caption beside it: the key and the input box are captioned by the mode. The group key is
+    // typed in Options and goes into the cipher as well.
+    const NamedText groupKeyBox{QStringLiteral("Public/Group Key (Options)"),
+                                readSetting(services_.settings, kGroupKey)};
     const std::optional<QString> refusal =
         optJenis->value(0)
             ? refuseNonAnsi({{PassLabel[1]->text(), txtPrivatkey->text()},
                              {PassLabel[3]->text(), txtKeyword->text()},
-                             {PassLabel[0]->text(), txtPlain->text()}})
-            : refuseNonAnsi({{PassLabel[3]->text(), txtKeyword->text()}, {PassLabel[0]->text(), txtPlain->text()}});
+                             {PassLabel[0]->text(), txtPlain->text()},
+                             groupKeyBox})
+            : refuseNonAnsi(
+                  {{PassLabel[3]->text(), txtKeyword->text()}, {PassLabel[0]->text(), txtPlain->text()}, groupKeyBox});
     if (refusal) {
         services_.dialogs.msgBox(*refusal, toolkit::Buttons::Ok, toolkit::Icon::Information, QStringLiteral("Error"));
         return;
