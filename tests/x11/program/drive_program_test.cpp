@@ -3,17 +3,13 @@
 // same reason (X11 defines None).
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <xdo.h>
-}
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "program_support.h"
+
 #include <X11/Xutil.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,14 +23,10 @@ extern "C" {
 #include <sys/wait.h>
 #include <unistd.h>
 
-// libxdo keeps its keyboard map to the end of the process; that is not a leak of ours.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace {
 
 using namespace std::chrono_literals;
+namespace support = kavrino::programtest;
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -64,15 +56,10 @@ private:
     XImage* image_ = nullptr;
 };
 
-// Windows come and go while the test looks at them: an error about one that just went is no failure.
-int ignoreXErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
 class ProgramSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        XSetErrorHandler(ignoreXErrors);
+        XSetErrorHandler(support::ignoreXErrors);
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr) << "no X display";
         xdo_ = xdo_new_with_opened_display(display_, nullptr, 0);
@@ -109,66 +96,25 @@ protected:
 
     // Polls until check() holds or the time is up.
     static bool waitFor(const std::function<bool()>& check, std::chrono::milliseconds limit = 15s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (check()) {
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return check();
+        return support::waitFor(check, limit, 20ms);
     }
 
     // The program's shown windows with this title.
     std::vector<Window> shownWindows(const char* titlePattern) {
-        xdo_search_t search{};
-        search.winname = titlePattern;
-        search.pid = static_cast<int>(pid_);
-        search.searchmask = SEARCH_NAME | SEARCH_PID | SEARCH_ONLYVISIBLE;
-        search.only_visible = 1;
-        search.require = xdo_search_t::SEARCH_ALL;
-        search.max_depth = -1;
-        Window* list = nullptr;
-        unsigned int count = 0;
-        xdo_search_windows(xdo_, &search, &list, &count);
-        std::vector<Window> windows(list, list + count);
-        XFree(list);
-        return windows;
+        return support::shownWindows(display_, titlePattern, static_cast<long>(pid_));
     }
 
-    std::string role(Window window) {
-        const Atom property = XInternAtom(display_, "WM_WINDOW_ROLE", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, left = 0;
-        unsigned char* data = nullptr;
-        std::string value;
-        if (XGetWindowProperty(display_, window, property, 0, 256, False, AnyPropertyType, &type, &format, &items,
-                               &left, &data) == Success &&
-            data) {
-            value.assign(reinterpret_cast<char*>(data), items);
-            XFree(data);
-        }
-        return value;
-    }
-
-    // The one shown tool window, and which window class it is.
-    std::optional<Window> shownTool(std::string* name = nullptr) {
-        const std::vector<Window> windows = shownWindows("^Kavrino 1\\.0$");
+    // The one shown tool window.
+    std::optional<Window> shownTool() {
+        const std::vector<Window> windows = shownWindows(support::kToolTitle);
         if (windows.size() != 1) {
             return std::nullopt;
-        }
-        if (name) {
-            *name = role(windows.front());
         }
         return windows.front();
     }
 
     bool waitForTool(const std::string& expected) {
-        return waitFor([&] {
-            std::string name;
-            return shownTool(&name) && name == expected;
-        });
+        return waitFor([&] { return support::toolShown(display_, static_cast<long>(pid_), expected); });
     }
 
     Rect geometry(Window window) {
@@ -181,16 +127,7 @@ protected:
     }
 
     // Moves onto the point (through a neighbour, so that the window sees the pointer move), then clicks.
-    void clickAt(int x, int y, int button = 1) {
-        xdo_move_mouse(xdo_, x - 3, y, 0);
-        std::this_thread::sleep_for(60ms);
-        xdo_move_mouse(xdo_, x, y, 0);
-        std::this_thread::sleep_for(60ms);
-        xdo_mouse_down(xdo_, CURRENTWINDOW, button);
-        std::this_thread::sleep_for(60ms);
-        xdo_mouse_up(xdo_, CURRENTWINDOW, button);
-        std::this_thread::sleep_for(60ms);
-    }
+    void clickAt(int x, int y, int button = 1) { support::clickAt(xdo_, x, y, button, 60ms, 60ms); }
 
     // With KAVRINO_SCREENSHOTS=DIR set, the README's pictures are taken on the way (ImageMagick's import).
     static const char* screenshotFolder() { return std::getenv("KAVRINO_SCREENSHOTS"); }

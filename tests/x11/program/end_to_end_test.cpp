@@ -9,11 +9,9 @@
 
 #include <kavrino/engine/cipher.h>
 
-extern "C" {
-#include <xdo.h>
-}
+#include "program_support.h"
+
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -26,7 +24,6 @@ extern "C" {
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,34 +37,19 @@ extern "C" {
 #include <sys/wait.h>
 #include <unistd.h>
 
-// libxdo keeps its keyboard map to the end of the process; that is not a leak of ours.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+namespace support = kavrino::programtest;
 
 struct Point {
     int x = 0, y = 0;
 };
 
-int ignoreXErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
 // Polls until check() holds or the time is up.
 bool waitFor(const std::function<bool()>& check, std::chrono::milliseconds limit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (check()) {
-            return true;
-        }
-        std::this_thread::sleep_for(25ms);
-    }
-    return check();
+    return support::waitFor(check, limit, 25ms);
 }
 
 std::string readFile(const fs::path& path) {
@@ -148,7 +130,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         home_ = pattern;
         ASSERT_NO_FATAL_FAILURE(startDisplay());
-        XSetErrorHandler(ignoreXErrors);
+        XSetErrorHandler(support::ignoreXErrors);
         display_ = XOpenDisplay(displayName_.c_str());
         ASSERT_NE(display_, nullptr) << displayName_;
         xdo_ = xdo_new_with_opened_display(display_, displayName_.c_str(), 0);
@@ -216,81 +198,9 @@ protected:
                                    home_));
     }
 
-    // A text property of a window, "" when it has none.
-    std::string textProperty(Window window, const char* name, Atom type) {
-        const Atom property = XInternAtom(display_, name, False);
-        Atom actual = 0;
-        int format = 0;
-        unsigned long items = 0, left = 0;
-        unsigned char* data = nullptr;
-        std::string value;
-        if (XGetWindowProperty(display_, window, property, 0, 1024, False, type, &actual, &format, &items, &left,
-                               &data) == Success &&
-            data) {
-            if (format == 8) {
-                value.assign(reinterpret_cast<char*>(data), items);
-            }
-            XFree(data);
-        }
-        return value;
-    }
-    long pidOf(Window window) {
-        const Atom property = XInternAtom(display_, "_NET_WM_PID", False);
-        Atom actual = 0;
-        int format = 0;
-        unsigned long items = 0, left = 0;
-        unsigned char* data = nullptr;
-        long pid = -1;
-        if (XGetWindowProperty(display_, window, property, 0, 1, False, XA_CARDINAL, &actual, &format, &items, &left,
-                               &data) == Success &&
-            data) {
-            if (format == 32 && items == 1) {
-                pid = *reinterpret_cast<long*>(data);
-            }
-            XFree(data);
-        }
-        return pid;
-    }
-
-    // The shown windows with this title (a regular expression) anywhere under the root, of the given process
-    // unless pid is -1. Our own walk: windows come and go while it looks, which libxdo's search does not survive.
-    std::vector<Window> shownWindowsOf(const std::string& title, long pid) {
-        const std::regex pattern(title);
-        std::vector<Window> found;
-        std::vector<Window> pending{DefaultRootWindow(display_)};
-        while (!pending.empty()) {
-            const Window window = pending.back();
-            pending.pop_back();
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) {
-                continue;
-            }
-            for (unsigned int i = 0; i < count; ++i) {
-                const Window child = children[i];
-                XWindowAttributes attributes{};
-                if (XGetWindowAttributes(display_, child, &attributes) == 0 || attributes.map_state != IsViewable) {
-                    continue;
-                }
-                pending.push_back(child);
-                std::string name = textProperty(child, "_NET_WM_NAME", AnyPropertyType);
-                if (name.empty()) {
-                    name = textProperty(child, "WM_NAME", AnyPropertyType);
-                }
-                if (!name.empty() && std::regex_search(name, pattern) && (pid == -1 || pidOf(child) == pid)) {
-                    found.push_back(child);
-                }
-            }
-            if (children) {
-                XFree(children);
-            }
-        }
-        return found;
-    }
     // The program's shown windows with this title.
     std::vector<Window> shownWindows(const std::string& title) {
-        return shownWindowsOf(title, static_cast<long>(program_.pid()));
+        return support::shownWindows(display_, title, static_cast<long>(program_.pid()));
     }
 
     std::optional<Window> waitForWindow(const std::string& title) {
@@ -309,28 +219,9 @@ protected:
         return waitFor([&] { return shownWindows(title).empty(); });
     }
 
-    std::string role(Window window) {
-        const Atom property = XInternAtom(display_, "WM_WINDOW_ROLE", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, left = 0;
-        unsigned char* data = nullptr;
-        std::string value;
-        if (XGetWindowProperty(display_, window, property, 0, 256, False, AnyPropertyType, &type, &format, &items,
-                               &left, &data) == Success &&
-            data) {
-            value.assign(reinterpret_cast<char*>(data), items);
-            XFree(data);
-        }
-        return value;
-    }
-
     // The tool window on screen, once it is the given one.
     bool waitForTool(const std::string& name) {
-        return waitFor([&] {
-            const std::vector<Window> windows = shownWindows("^Kavrino 1\\.0$");
-            return windows.size() == 1 && role(windows.front()) == name;
-        });
+        return waitFor([&] { return support::toolShown(display_, static_cast<long>(program_.pid()), name); });
     }
 
     // The top-left corner of the window's inside on the screen, wherever a frame put it.
@@ -342,16 +233,7 @@ protected:
     }
 
     // Moves onto the point through a neighbour, so that the window sees the pointer move, then clicks.
-    void clickAt(Point p) {
-        xdo_move_mouse(xdo_, p.x - 3, p.y, 0);
-        std::this_thread::sleep_for(40ms);
-        xdo_move_mouse(xdo_, p.x, p.y, 0);
-        std::this_thread::sleep_for(40ms);
-        xdo_mouse_down(xdo_, CURRENTWINDOW, 1);
-        std::this_thread::sleep_for(40ms);
-        xdo_mouse_up(xdo_, CURRENTWINDOW, 1);
-        std::this_thread::sleep_for(80ms);
-    }
+    void clickAt(Point p) { support::clickAt(xdo_, p.x, p.y, 1, 40ms, 80ms); }
     void clickIn(Window window, int x, int y) {
         const Point o = origin(window);
         clickAt({o.x + x, o.y + y});
@@ -506,7 +388,7 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
 
     startProgram();
     ASSERT_TRUE(waitForTool("FormUtama")) << "the Password Generator is shown after the splash";
-    const Window tool = shownWindows("^Kavrino 1\\.0$").front();
+    const Window tool = shownWindows(support::kToolTitle).front();
     const auto tab = [&](int k, const char* name) {
         clickIn(tool, 284 + 102 * k, 110);
         ASSERT_TRUE(waitForTool(name)) << "tab " << k;
@@ -592,7 +474,7 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
         << "the editor received the message";
     {
         // The editor stays open; out of the way of the tool window, wherever the window manager put it.
-        for (const Window editor : shownWindowsOf("Test editor$", -1)) {
+        for (const Window editor : support::shownWindows(display_, "Test editor$", -1)) {
             xdo_move_window(xdo_, editor, 0, 760);
         }
         XSync(display_, False);

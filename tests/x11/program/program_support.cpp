@@ -1,0 +1,121 @@
+#include "program_support.h"
+
+#include <X11/Xatom.h>
+
+#include <regex>
+#include <thread>
+
+// libxdo keeps its keyboard map to the end of the process; that is not a leak of ours.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace kavrino::programtest {
+
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+bool waitFor(const std::function<bool()>& check, std::chrono::milliseconds limit, std::chrono::milliseconds poll) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (check()) {
+            return true;
+        }
+        std::this_thread::sleep_for(poll);
+    }
+    return check();
+}
+
+std::string textProperty(Display* display, Window window, const char* name, Atom type) {
+    const Atom property = XInternAtom(display, name, False);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual, &format, &items, &left, &data) ==
+            Success &&
+        data) {
+        if (format == 8) {
+            value.assign(reinterpret_cast<char*>(data), items);
+        }
+        XFree(data);
+    }
+    return value;
+}
+
+long pidOf(Display* display, Window window) {
+    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &actual, &format, &items, &left,
+                           &data) == Success &&
+        data) {
+        if (format == 32 && items == 1) {
+            pid = *reinterpret_cast<long*>(data);
+        }
+        XFree(data);
+    }
+    return pid;
+}
+
+std::string role(Display* display, Window window) {
+    return textProperty(display, window, "WM_WINDOW_ROLE", AnyPropertyType);
+}
+
+std::vector<Window> shownWindows(Display* display, const std::string& title, long pid) {
+    const std::regex pattern(title);
+    std::vector<Window> found;
+    std::vector<Window> pending{DefaultRootWindow(display)};
+    while (!pending.empty()) {
+        const Window window = pending.back();
+        pending.pop_back();
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+            continue;
+        }
+        for (unsigned int i = 0; i < count; ++i) {
+            const Window child = children[i];
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, child, &attributes) == 0 || attributes.map_state != IsViewable) {
+                continue;
+            }
+            pending.push_back(child);
+            std::string name = textProperty(display, child, "_NET_WM_NAME", AnyPropertyType);
+            if (name.empty()) {
+                name = textProperty(display, child, "WM_NAME", AnyPropertyType);
+            }
+            if (!name.empty() && std::regex_search(name, pattern) && (pid == -1 || pidOf(display, child) == pid)) {
+                found.push_back(child);
+            }
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+bool toolShown(Display* display, long pid, const std::string& name) {
+    const std::vector<Window> windows = shownWindows(display, kToolTitle, pid);
+    return windows.size() == 1 && role(display, windows.front()) == name;
+}
+
+void clickAt(xdo_t* xdo, int x, int y, int button, std::chrono::milliseconds pause, std::chrono::milliseconds settle) {
+    xdo_move_mouse(xdo, x - 3, y, 0);
+    std::this_thread::sleep_for(pause);
+    xdo_move_mouse(xdo, x, y, 0);
+    std::this_thread::sleep_for(pause);
+    xdo_mouse_down(xdo, CURRENTWINDOW, button);
+    std::this_thread::sleep_for(pause);
+    xdo_mouse_up(xdo, CURRENTWINDOW, button);
+    std::this_thread::sleep_for(settle);
+}
+
+} // namespace kavrino::programtest

@@ -1,0 +1,44 @@
+// What the tests that drive the real program from outside share: finding its windows, reading their properties,
+// waiting and clicking. Plain Xlib and libxdo, no Qt: X11's macros and Qt's names do not mix.
+#pragma once
+
+extern "C" {
+#include <xdo.h>
+}
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kavrino::programtest {
+
+// The title of every tool window.
+inline constexpr const char* kToolTitle = "^Kavrino 1\\.0$";
+
+// Windows come and go while a test looks at them: an error about one that just went is no failure.
+int ignoreXErrors(Display*, XErrorEvent*);
+
+// Polls every `poll` until check() holds or the time is up.
+bool waitFor(const std::function<bool()>& check, std::chrono::milliseconds limit, std::chrono::milliseconds poll);
+
+// A text property of a window, "" when it has none.
+std::string textProperty(Display* display, Window window, const char* name, Atom type);
+// The process that owns the window (_NET_WM_PID), -1 when it does not say.
+long pidOf(Display* display, Window window);
+// WM_WINDOW_ROLE: which window class a tool window is.
+std::string role(Display* display, Window window);
+
+// The shown windows with this title (a regular expression) anywhere under the root, of the given process unless
+// pid is -1. Our own walk: windows come and go while it looks, which libxdo's search does not survive.
+std::vector<Window> shownWindows(Display* display, const std::string& title, long pid);
+
+// Whether the process shows exactly one tool window and it is the named one.
+bool toolShown(Display* display, long pid, const std::string& name);
+
+// Moves onto the point through a neighbour, so that the window sees the pointer move, then clicks; `pause`
+// between the steps, `settle` after the click.
+void clickAt(xdo_t* xdo, int x, int y, int button, std::chrono::milliseconds pause, std::chrono::milliseconds settle);
+
+} // namespace kavrino::programtest
