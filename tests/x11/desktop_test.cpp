@@ -1,7 +1,8 @@
 // The editor hand-off on a desktop session (run inside its own D-Bus session), where editors run as one
 // instance: with a document already open, every hand-off arrives whole in a new document and the open one is
 // left as it was.
-#include <kavrino/toolkit/platform/x11_editor.h>
+#include "hand_off_support.h"
+
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormMessage.h>
 #include <kavrino/tools/FormUtama.h>
@@ -22,62 +23,15 @@
 #include <signal.h>
 
 #include <memory>
-#include <ostream>
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
 using namespace kavrino;
 
-class NoNavigator : public tools::Navigator {
-public:
-    void showSaveAs() override {}
-    void showOpenFile() override {}
-};
-
-class RecordingEditor : public toolkit::Editor {
-public:
-    qint64 start() override {
-        const qint64 pid = real.start();
-        if (pid > 0) {
-            started.push_back(pid);
-        }
-        return pid;
-    }
-    bool activate(qint64 taskId) override { return real.activate(taskId); }
-    bool sendKeys(const QString& keys) override { return real.sendKeys(keys); }
-
-    toolkit::X11Editor real;
-    std::vector<qint64> started;
-};
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The first visible window of a process; empty when none shows within ten seconds.
-QString windowOf(qint64 pid) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        const QString found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                              QStringLiteral("--pid"), QString::number(pid)});
-        if (!found.isEmpty()) {
-            return found.split(u'\n').front();
-        }
-        QTest::qWait(100);
-    }
-    return {};
-}
+using handofftest::NoNavigator;
+using handofftest::RecordingEditor;
+using handofftest::run;
+using handofftest::windowOf;
 
 QString titleOf(const QString& window) {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});

@@ -1,8 +1,9 @@
 // The hand-off to a text editor under a real X server: our test editor must receive every character exactly.
+#include "hand_off_support.h"
+
 #include <kavrino/toolkit/convert.h>
 #include <kavrino/toolkit/handoff.h>
 #include <kavrino/toolkit/keys.h>
-#include <kavrino/toolkit/platform/x11_editor.h>
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormMessage.h>
 
@@ -19,50 +20,13 @@
 
 #include <signal.h>
 
-#include <ostream>
-
-// Texts in failure messages as text.
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using namespace kavrino;
 
-class NoNavigator : public tools::Navigator {
-public:
-    void showSaveAs() override {}
-    void showOpenFile() override {}
-};
-
-// The real editor service, noting every process it starts so that the test can end them, and whether a start
-// came while keys were being typed.
-class RecordingEditor : public toolkit::Editor {
-public:
-    qint64 start() override {
-        ++starts;
-        startsWhileTyping += typing ? 1 : 0;
-        const qint64 pid = real.start();
-        if (pid > 0) {
-            started.push_back(pid);
-        }
-        return pid;
-    }
-    bool activate(qint64 taskId) override { return real.activate(taskId); }
-    bool sendKeys(const QString& keys) override {
-        typing = true;
-        const bool sent = real.sendKeys(keys);
-        typing = false;
-        return sent;
-    }
-
-    toolkit::X11Editor real;
-    std::vector<qint64> started;
-    int starts = 0;
-    int startsWhileTyping = 0;
-    bool typing = false;
-};
+using handofftest::NoNavigator;
+using handofftest::RecordingEditor;
+using handofftest::windowOf;
 
 // A file's text once it has stopped changing for a while.
 QString settledText(const QString& path) {
@@ -81,24 +45,6 @@ QString settledText(const QString& path) {
         }
     }
     return last;
-}
-
-// The first visible window of a process; empty when none shows within ten seconds.
-QString windowOf(qint64 pid) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                 QStringLiteral("--pid"), QString::number(pid)});
-        search.waitForFinished(10000);
-        const QString found = QString::fromLatin1(search.readAllStandardOutput()).trimmed();
-        if (!found.isEmpty()) {
-            return found.split(u'\n').front();
-        }
-        QTest::qWait(100);
-    }
-    return {};
 }
 
 // Lines of printable characters with CR LF breaks, "+" and braces among them.

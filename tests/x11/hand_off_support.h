@@ -1,0 +1,80 @@
+// What the editor hand-off tests share: the real editor service that notes what it starts, a navigator that goes
+// nowhere, and a process's window found through xdotool.
+#pragma once
+
+#include "../tools/QtPrinters.h"
+
+#include <kavrino/toolkit/platform/x11_editor.h>
+#include <kavrino/tools/Links.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <vector>
+
+namespace kavrino::handofftest {
+
+class NoNavigator : public tools::Navigator {
+public:
+    void showSaveAs() override {}
+    void showOpenFile() override {}
+};
+
+// The real editor service, noting every process it starts so that the test can end them, and whether a start
+// came while keys were being typed.
+class RecordingEditor : public toolkit::Editor {
+public:
+    qint64 start() override {
+        ++starts;
+        startsWhileTyping += typing ? 1 : 0;
+        const qint64 pid = real.start();
+        if (pid > 0) {
+            started.push_back(pid);
+        }
+        return pid;
+    }
+    bool activate(qint64 taskId) override { return real.activate(taskId); }
+    bool sendKeys(const QString& keys) override {
+        typing = true;
+        const bool sent = real.sendKeys(keys);
+        typing = false;
+        return sent;
+    }
+
+    toolkit::X11Editor real;
+    std::vector<qint64> started;
+    int starts = 0;
+    int startsWhileTyping = 0;
+    bool typing = false;
+};
+
+// A command's standard output, trimmed; it is ended after ten seconds.
+inline QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window of a process; empty when none shows within ten seconds.
+inline QString windowOf(qint64 pid) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        const QString found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                              QStringLiteral("--pid"), QString::number(pid)});
+        if (!found.isEmpty()) {
+            return found.split(u'\n').front();
+        }
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+} // namespace kavrino::handofftest
