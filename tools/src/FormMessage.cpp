@@ -112,15 +112,11 @@ FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidg
     connect(cmdSend, &QPushButton::clicked, this, &FormMessage::cmdSend_Click);
 }
 
-std::string FormMessage::groupKey() {
-    return toAnsi(readSetting(services_.settings, kGroupKey));
-}
-
 void FormMessage::cmdEncrypt_Click() {
     // Each box by the caption beside it: the key and the input box are captioned by the mode. The group key is
     // typed in Options and goes into the cipher as well.
-    const NamedText groupKeyBox{QStringLiteral("Public/Group Key (Options)"),
-                                readSetting(services_.settings, kGroupKey)};
+    const QString groupKey = readSetting(services_.settings, kGroupKey);
+    const NamedText groupKeyBox{QStringLiteral("Public/Group Key (Options)"), groupKey};
     const std::optional<QString> refusal =
         optJenis->value(0)
             ? refuseNonAnsi({{PassLabel[1]->text(), txtPrivatkey->text()},
@@ -142,16 +138,16 @@ void FormMessage::cmdEncrypt_Click() {
                                      toolkit::Buttons::Ok, toolkit::Icon::Information, QStringLiteral("Information"));
             return;
         }
-        encrypt();
+        encrypt(toAnsi(groupKey));
     } else {
-        decrypt();
+        decrypt(toAnsi(groupKey));
     }
     cmdSend->setEnabled(true);
     cmdSave->setEnabled(true);
     txtResult->setEnabled(true);
 }
 
-void FormMessage::encrypt() {
+void FormMessage::encrypt(const std::string& groupKey) {
     const QString from = txtPrivatkey->text();
     const QString to = txtKeyword->text();
     QString s = txtPlain->text();
@@ -160,18 +156,18 @@ void FormMessage::encrypt() {
     }
     // The Standard text in one pass: the same text as base64 of the cipher's bytes, without the hex in between.
     if (OptType->value(0)) {
-        txtResult->setText(fromAnsi(engine::EncryptToStandard(toAnsi(s), toAnsi(to), groupKey())));
+        txtResult->setText(fromAnsi(engine::EncryptToStandard(toAnsi(s), toAnsi(to), groupKey)));
     } else {
         txtResult->setText(
-            fromAnsi(engine::CinderfallEncode(engine::EncryptMessage(toAnsi(s), toAnsi(to), 0, groupKey()))));
+            fromAnsi(engine::CinderfallEncode(engine::EncryptMessage(toAnsi(s), toAnsi(to), 0, groupKey))));
     }
 }
 
-void FormMessage::decrypt() {
+void FormMessage::decrypt(const std::string& groupKey) {
     const std::string key = toAnsi(txtKeyword->text());
     const std::string s = toAnsi(txtPlain->text());
-    const std::string p = OptType->value(0) ? engine::DecryptFromStandard(s, key, groupKey())
-                                            : engine::DecryptMessage(s, key, 1, groupKey());
+    const std::string p =
+        OptType->value(0) ? engine::DecryptFromStandard(s, key, groupKey) : engine::DecryptMessage(s, key, 1, groupKey);
     if (!key.empty() && !engine::ContainsText(p, "To := " + key + ";")) {
         services_.dialogs.msgBox(QStringLiteral("Wrong PrivateKey/PublicKey, please check out Your Key."),
                                  toolkit::Buttons::Ok, toolkit::Icon::Critical, QStringLiteral("Wrong Key"));

@@ -49,9 +49,8 @@ public:
     void cmdSend_Click();
 
 private:
-    void encrypt();
-    void decrypt();
-    std::string groupKey();
+    void encrypt(const std::string& groupKey);
+    void decrypt(const std::string& groupKey);
     void placeKeyLabel(int left);
 
     toolkit::Services services_;
