@@ -75,6 +75,19 @@ void dress(toolkit::Form& window) {
     line->setPoints(648, 392, 200, 392);
 }
 
+// A tool-sized borderless window with the picture and the skin's region, shown at `at` and settled on screen.
+void showSkinned(toolkit::Form& window, QtRegions& api, SkinRegions& regions, Skin skin, const QPixmap& picture,
+                 QPoint at) {
+    window.setBorderless(true);
+    window.setInnerSize(650, 453);
+    window.setPicture(picture);
+    ASSERT_EQ(api.SetWindowRgn(&window, MakeSkinRegion(skin, regions), true), 1);
+    window.move(at);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
+}
+
 QImage screenNow() {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
@@ -96,15 +109,9 @@ TEST(SkinnedWindowOnScreen, OutsideTheRegionShowsWhatLiesBeneath) {
         QtRegions api(shapes);
         SkinRegions regions(api, [] { return TwipsPerPixel{15, 15}; });
         toolkit::Form window;
-        window.setBorderless(true);
-        window.setInnerSize(650, 453);
-        window.setPicture(QPixmap(skinPicturePath(probe.skin, 0)));
         dress(window);
-        ASSERT_EQ(api.SetWindowRgn(&window, MakeSkinRegion(probe.skin, regions), true), 1);
-        window.move(kAt);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(300);
+        showSkinned(window, api, regions, probe.skin, QPixmap(skinPicturePath(probe.skin, 0)), kAt);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         const QImage shot = screenNow();
         const QImage picture = window.picture().toImage();
 
@@ -207,14 +214,8 @@ TEST(SkinnedWindowAtDoubleDensity, OutlineIsCutInDevicePixels) {
         QtRegions api(shapes);
         SkinRegions regions(api);
         toolkit::Form window;
-        window.setBorderless(true);
-        window.setInnerSize(650, 453);
-        window.setPicture(toolkit::pictureFor(skinPicturePath(probe.skin, 0), window));
-        ASSERT_EQ(api.SetWindowRgn(&window, MakeSkinRegion(probe.skin, regions), true), 1);
-        window.move(at);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(300);
+        showSkinned(window, api, regions, probe.skin, toolkit::pictureFor(skinPicturePath(probe.skin, 0), window), at);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         const QImage shot = screenNow();
         ASSERT_EQ(shot.size(), before.size());
         // The 2x picture, one to one on the screen's pixels.
