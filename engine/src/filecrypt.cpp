@@ -189,7 +189,8 @@ public:
         if (base.empty())
             return EISDIR;
         dir_ = dir.empty() ? "." : dir;
-        removeLeftovers();
+        const std::string mark = kMark + hostTag() + "-";
+        removeLeftovers(mark);
 #ifdef O_TMPFILE
         // A file without a name until it is complete: however the process ends, nothing of the run is left.
         if (unnamed_ && ::access("/proc/self/fd", X_OK) == 0) {
@@ -203,8 +204,7 @@ public:
         // Where the file system has no unnamed files: a hidden name from the start, which tells this program
         // and the process, so that a later run can remove it should the process end before it could.
         // The name keeps within the usual 255-byte limit whatever the output name's length.
-        const std::string stem =
-            dir + "." + base.substr(0, 160) + kMark + hostTag() + "-" + std::to_string(::getpid()) + "-";
+        const std::string stem = dir + "." + base.substr(0, 160) + mark + std::to_string(::getpid()) + "-";
         std::mt19937_64 rng(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                             reinterpret_cast<uintptr_t>(this));
         for (int attempt = 0; attempt < 64; ++attempt) {
@@ -285,11 +285,11 @@ private:
     }
 
     // Temporary files of this program from this machine whose process is gone.
-    void removeLeftovers() const {
+    // `mark` is ".kavrino-<host>-", the part of the name that says it is ours and from this machine.
+    void removeLeftovers(const std::string& mark) const {
         DIR* dir = ::opendir(dir_.c_str());
         if (!dir)
             return;
-        const std::string mark = kMark + hostTag() + "-";
         const pid_t self = ::getpid();
         while (const dirent* entry = ::readdir(dir)) {
             const std::string_view name = entry->d_name;
