@@ -389,9 +389,16 @@ unsigned long X11Editor::findStartedWindow(qint64 taskId) {
         }
         return nullptr;
     };
-    const std::vector<long> tree = processTree(static_cast<long>(taskId));
+    // The process tree is read from all of /proc: only once a new window is there to match it against.
+    std::optional<std::vector<long>> tree;
     for (const x11::ClientWindow& window : now) {
-        if (!earlier(window) && std::find(tree.begin(), tree.end(), window.pid) != tree.end()) {
+        if (earlier(window)) {
+            continue;
+        }
+        if (!tree) {
+            tree = processTree(static_cast<long>(taskId));
+        }
+        if (std::find(tree->begin(), tree->end(), window.pid) != tree->end()) {
             return window.id;
         }
     }
