@@ -191,6 +191,18 @@ std::optional<EditorCommand> desktopDefaultEditor() {
     return std::nullopt;
 }
 
+// The fields of /proc/<pid>/stat after the name, from the state on; empty when the process is gone.
+QByteArray statFields(long pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 ? QByteArray() : line.mid(close + 2);
+}
+
 // The direct children of every process, from /proc.
 std::multimap<long, long> processChildren() {
     std::multimap<long, long> children;
@@ -201,17 +213,7 @@ std::multimap<long, long> processChildren() {
         if (!isPid) {
             continue;
         }
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
-        if (!stat.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        if (close < 0) {
-            continue;
-        }
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        const QList<QByteArray> fields = statFields(pid).split(' ');
         if (fields.size() > 1) {
             children.emplace(fields[1].toLong(), pid);
         }
@@ -234,13 +236,8 @@ std::vector<long> processTree(long pid) {
 
 // Whether the process still runs (a zombie that nobody reaped does not).
 bool processRuns(long pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+    const QByteArray fields = statFields(pid);
+    return !fields.isEmpty() && fields[0] != 'Z' && fields[0] != 'X';
 }
 
 } // namespace
@@ -392,9 +389,16 @@ unsigned long X11Editor::findStartedWindow(qint64 taskId) {
         }
         return nullptr;
     };
-    const std::vector<long> tree = processTree(static_cast<long>(taskId));
+    // The process tree is read from all of /proc: only once a new window is there to match it against.
+    std::optional<std::vector<long>> tree;
     for (const x11::ClientWindow& window : now) {
-        if (!earlier(window) && std::find(tree.begin(), tree.end(), window.pid) != tree.end()) {
+        if (earlier(window)) {
+            continue;
+        }
+        if (!tree) {
+            tree = processTree(static_cast<long>(taskId));
+        }
+        if (std::find(tree->begin(), tree->end(), window.pid) != tree->end()) {
             return window.id;
         }
     }

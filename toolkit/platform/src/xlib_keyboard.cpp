@@ -383,11 +383,7 @@ struct KeyboardSession::Impl {
         for (const KeyCode code : touched) {
             XChangeKeyboardMapping(display, code, 1, none, 1);
         }
-        for (const auto& [sym, code] : bound) {
-            strokes.erase(sym);
-            spare.push_back(code);
-        }
-        bound.clear();
+        recycleBindings();
         touched.clear();
         XSync(display, False);
     }
