@@ -153,6 +153,12 @@ TEST_F(AtomicFileTest, FailuresTellWhyAndLeaveNothing) {
     }
     EXPECT_EQ(names(dir), (std::vector<std::string>{"loop", "sub"}));
     EXPECT_TRUE(fs::is_empty(path("sub")));
+    if (::geteuid() != 0) { // root may write anything
+        put(path("sub/read-only.txt"), "kept");
+        ASSERT_EQ(::chmod(path("sub/read-only.txt").c_str(), 0444), 0);
+        EXPECT_EQ(writeFileAtomically(path("sub/read-only.txt"), "x"), EACCES);
+        EXPECT_EQ(read(path("sub/read-only.txt")), "kept");
+    }
 }
 
 // The disk full to its last block: a replaced file stays byte for byte, a new one is not made, nothing is

@@ -1,6 +1,7 @@
 #include <kavrino/tools/FormFiles.h>
 #include <kavrino/tools/Links.h>
 
+#include <kavrino/toolkit/files.h>
 #include <kavrino/toolkit/testing/doubles.h>
 
 #include "../support/scoped_mount.h"
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -665,6 +668,23 @@ TEST_F(FormFilesTest, AnOutputThatCannotBeWrittenIsRefusedWithItsReason) {
     }
     EXPECT_EQ(entries(path(QStringLiteral("out"))), (QStringList{"dangling", "folder"}));
     EXPECT_TRUE(entries(path(QStringLiteral("out/folder"))).isEmpty());
+}
+
+// A name that is not valid UTF-8 (as Open File hands it over) is read by its bytes and gives an output whose
+// name has the same bytes after "enc-".
+TEST_F(FormFilesTest, AnInputNameThatIsNotUtf8IsReadByItsBytes) {
+    setSetting("ROF", "0");
+    setSetting("AOF", "0");
+    const std::string in = toolkit::localPath(path(QStringLiteral("in"))) + "/caf\xE9.bin";
+    const QByteArray original = pattern(3000);
+    std::ofstream(in, std::ios::binary).write(original.constData(), original.size());
+    chooseInput(toolkit::pathFromLocal(in));
+    pickFolder(path(QStringLiteral("out")));
+    clickGenerate();
+    EXPECT_EQ(shownTexts(), QStringList{"Encrypting File has been Finished Successfully"});
+    std::ifstream out(toolkit::localPath(path(QStringLiteral("out"))) + "/enc-caf\xE9.bin", std::ios::binary);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}).size(), 3000u);
 }
 
 // A USB stick: encrypting onto it and decrypting back through the window both succeed.

@@ -115,6 +115,10 @@ int AtomicFile::open() {
         if (!S_ISREG(info.st_mode)) {
             return fail(EINVAL);
         }
+        // A file the user may not write is not replaced behind its back, although the folder would allow it.
+        if (::access(target_.c_str(), W_OK) != 0) {
+            return fail(errno);
+        }
         mode_ = how_.keepExistingMode ? (info.st_mode & 0777) : how_.newFileMode;
     } else if (errno != ENOENT) {
         return fail(errno);
