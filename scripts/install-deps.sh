@@ -8,6 +8,7 @@ packages=(
     xvfb xauth xdg-utils libxext-dev openbox
     dbus mousepad xdotool xclip
     libssl-dev zlib1g-dev
+    fusefat dosfstools bindfs
 )
 
 missing=()

@@ -23,6 +23,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kavrino::engine {
@@ -232,7 +233,11 @@ public:
     CryptFileResult commit() {
         if (!file_.valid())
             return {CryptFileStatus::OutputNotWritten, EBADF};
-        if (::fchmod(file_.get(), mode_) != 0 || ::fsync(file_.get()) != 0)
+        // A disk without modes (FAT) keeps its own; that is no reason to lose the run.
+        if (::fchmod(file_.get(), mode_) != 0 && errno != EPERM && errno != ENOTSUP && errno != ENOSYS &&
+            errno != EOPNOTSUPP)
+            return {CryptFileStatus::OutputNotWritten, errno};
+        if (::fsync(file_.get()) != 0)
             return {CryptFileStatus::OutputNotWritten, errno};
         if (path_.empty()) {
             const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
@@ -326,6 +331,70 @@ private:
     Fd file_;
 };
 
+// The process's umask, read where the kernel shows it: setting and restoring it would race with threads.
+mode_t currentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return static_cast<mode_t>(mask & 0777);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask & 0777;
+}
+
+// Creates and removes a hidden file whose name holds `part`: 0 when the disk takes such a name, else why not.
+int probeName(const std::string& folder, const std::string& part) {
+    const std::string probe = folder + "." + part + ".kavrino-" + std::to_string(::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? 0 : errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return 0;
+}
+
+// What stands in the way of the output name before the run reads a byte; Written when nothing does.
+CryptFileResult checkOutputName(const std::string& outputPath) {
+    const std::size_t slash = outputPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : outputPath.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? outputPath : outputPath.substr(slash + 1);
+    struct stat info {};
+    if (!name.empty() && ::lstat(outputPath.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return {CryptFileStatus::OutputIsFolder, EISDIR};
+        if (S_ISLNK(info.st_mode) && ::stat(outputPath.c_str(), &info) != 0)
+            return {CryptFileStatus::OutputDangling, errno};
+        if (S_ISDIR(info.st_mode))
+            return {CryptFileStatus::OutputIsFolder, EISDIR};
+        return {CryptFileStatus::OutputTaken, EEXIST};
+    }
+    struct statvfs disk {};
+    if (name.empty() || ::statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0)
+        return {}; // the temporary's creation tells what is wrong with the folder
+    const std::size_t most = disk.f_namemax > 0 ? static_cast<std::size_t>(disk.f_namemax) : 255;
+    if (name.size() > most)
+        return {CryptFileStatus::OutputNameTooLong, static_cast<int>(most)};
+    // A disk may refuse characters (FAT: ':', '?', '"', a line break...): a name holding them all tells.
+    const std::size_t room = most > 24 ? most - 24 : 1;
+    for (std::size_t at = 0; at < name.size();) {
+        // Pieces end between characters: half a character would be refused where the whole is not.
+        std::size_t end = std::min(name.size(), at + room);
+        while (end < name.size() && end > at + 1 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            --end;
+        const int error = probeName(folder, name.substr(at, end - at));
+        if (error == EPERM || error == EINVAL || error == EILSEQ || error == ENAMETOOLONG)
+            return {CryptFileStatus::OutputNameRefused, error};
+        at = end;
+    }
+    return {};
+}
+
 // The bar and label as a byte-by-byte run shows them, written to the observer only on change.
 class Progress {
 public:
@@ -395,7 +464,9 @@ CryptFileResult CryptFile(const std::string& inputPath, const std::string& outpu
         return {CryptFileStatus::InputNotFile, S_ISDIR(info.st_mode) ? EISDIR : 0};
     const uint64_t total = static_cast<uint64_t>(info.st_size);
 
-    TempFile output(outputPath, info.st_mode & 0777, options.unnamedTemporary);
+    if (const CryptFileResult refused = checkOutputName(outputPath); !refused)
+        return refused;
+    TempFile output(outputPath, info.st_mode & 0777 & ~currentUmask(), options.unnamedTemporary);
     if (const int error = output.create())
         return {CryptFileStatus::OutputNotMade, error};
 

@@ -486,24 +486,98 @@ TEST_F(FileCryptTest, AFileAppearingAtTheOutputNameDuringTheRunIsKept) {
     }
 }
 
-TEST_F(FileCryptTest, TheOutputGetsTheInputsPermissionBits) {
-    const ::mode_t oldMask = ::umask(022);
-    for (::mode_t mode : {0600, 0640, 0664, 0444}) {
+// The output has the input's permission bits less the umask, never more readable than the user allows and
+// never setuid, setgid or sticky.
+TEST_F(FileCryptTest, TheOutputGetsTheInputsPermissionBitsLessTheUmask) {
+    struct Case {
+        ::mode_t umask, input, output;
+    };
+    const Case cases[] = {
+        {077, 0644, 0600}, {077, 0666, 0600}, {077, 0600, 0600},  {022, 0644, 0644},
+        {022, 0666, 0644}, {022, 0600, 0600}, {022, 06755, 0755}, {002, 01664, 0664},
+    };
+    for (const Case& c : cases) {
         for (bool unnamed : {true, false}) {
-            SCOPED_TRACE(std::to_string(mode) + (unnamed ? " nameless" : " named"));
+            SCOPED_TRACE("umask " + std::to_string(c.umask) + " input " + std::to_string(c.input) +
+                         (unnamed ? " nameless" : " named"));
+            const ::mode_t old = ::umask(c.umask);
             const std::string in = writeInput(randomBytes(100, 22));
-            ASSERT_EQ(::chmod(in.c_str(), mode), 0);
+            ASSERT_EQ(::chmod(in.c_str(), c.input), 0);
             RecordingObserver observer;
-            ASSERT_TRUE(
+            const bool written = static_cast<bool>(
                 CryptFile(in, path("out"), "k", true, observer, {1 << 20, std::chrono::milliseconds(10), unnamed}));
+            ::umask(old);
+            ASSERT_TRUE(written);
             struct stat info {};
             ASSERT_EQ(::stat(path("out").c_str(), &info), 0);
-            EXPECT_EQ(info.st_mode & 07777, mode);
+            EXPECT_EQ(info.st_mode & 07777, c.output);
             fs::remove(path("out"));
             ::chmod(in.c_str(), 0600);
         }
     }
-    ::umask(oldMask);
+}
+
+// What stands at the output name, or a name the disk cannot hold, is refused before a byte is read: the
+// observer hears nothing and nothing is made.
+TEST_F(FileCryptTest, AnOutputNameThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    const std::string in = writeInput(randomBytes(100, 30));
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("nowhere", dir / "dangling");
+    fs::create_symlink("folder", dir / "linked-folder");
+    writeInput("taken", "taken");
+    struct Case {
+        std::string output;
+        CryptFileStatus status;
+        int error;
+    };
+    const Case cases[] = {
+        {path("folder"), CryptFileStatus::OutputIsFolder, EISDIR},
+        {path("linked-folder"), CryptFileStatus::OutputIsFolder, EISDIR},
+        {path("dangling"), CryptFileStatus::OutputDangling, ENOENT},
+        {path(std::string(300, 'n')), CryptFileStatus::OutputNameTooLong, 255},
+        {path("taken"), CryptFileStatus::OutputTaken, EEXIST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.substr(0, 80));
+        RecordingObserver observer;
+        const CryptFileResult result = CryptFile(in, c.output, "k", true, observer);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_TRUE(observer.events.empty());
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"dangling", "folder", "in.bin", "linked-folder", "taken"}));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// A USB stick: FAT has no modes, no nameless files and no hard links, and refuses some characters in names.
+// Encrypting onto it and decrypting back works; a name it cannot hold is refused before the run.
+TEST_F(FileCryptTest, AFatDiskWorksBothWays) {
+    fs::create_directory(dir / "stick");
+    std::string why;
+    const auto stick = kavrino::testsupport::ScopedMount::fat(path("stick"), why);
+    if (!stick)
+        GTEST_SKIP() << why;
+    const std::string plain = randomBytes(300000, 31);
+    const std::string in = writeInput(plain);
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "nameless asked" : "named");
+        const CryptFileOptions options{64 << 10, std::chrono::nanoseconds(0), unnamed};
+        RecordingObserver observer;
+        ASSERT_TRUE(CryptFile(in, path("stick/enc-in.bin"), "key", true, observer, options));
+        EXPECT_EQ(readFile(path("stick/enc-in.bin")), transformed(plain, expectedKey("key")));
+        ASSERT_TRUE(CryptFile(path("stick/enc-in.bin"), path("back.bin"), "key", false, observer, options));
+        EXPECT_EQ(readFile(path("back.bin")), plain);
+        ASSERT_TRUE(CryptFile(path("stick/enc-in.bin"), path("stick/in.bin"), "key", false, observer, options));
+        EXPECT_EQ(readFile(path("stick/in.bin")), plain);
+        fs::remove(path("back.bin"));
+        fs::remove(path("stick/in.bin"));
+        fs::remove(path("stick/enc-in.bin"));
+    }
+    RecordingObserver observer;
+    const CryptFileResult refused = CryptFile(in, path("stick/a:b?.bin"), "key", true, observer);
+    EXPECT_EQ(refused.status, CryptFileStatus::OutputNameRefused);
+    EXPECT_TRUE(observer.events.empty());
+    EXPECT_TRUE(fs::is_empty(dir / "stick"));
 }
 
 // Where the file system has no nameless files, the temporary file has a name from the start: a stop or a

@@ -1,4 +1,5 @@
 #include <kavrino/toolkit/filelists.h>
+#include <kavrino/toolkit/files.h>
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavrino::toolkit {
 namespace {
@@ -147,8 +154,47 @@ TEST_F(Lists, FileListShowsVisibleFilesByName) {
     EXPECT_EQ(files.fileName(), QString());
     files.setPath(base + "/beta");
     EXPECT_EQ(texts(files), QStringList{"x.txt"});
+    // A folder that cannot be read says so on a row that cannot be chosen, instead of looking empty.
     files.setPath(base + "/missing");
-    EXPECT_EQ(files.count(), 0);
+    ASSERT_EQ(files.count(), 1);
+    EXPECT_EQ(files.item(0)->text(), QStringLiteral("(This folder cannot be read: No such file or directory.)"));
+    EXPECT_EQ(files.item(0)->flags(), Qt::NoItemFlags);
+    files.setCurrentRow(0);
+    EXPECT_EQ(files.fileName(), QString());
+    if (::geteuid() != 0) { // root reads any folder
+        QFile::setPermissions(base + "/gamma", QFile::WriteOwner);
+        files.setPath(base + "/gamma");
+        EXPECT_EQ(texts(files), QStringList{"(This folder cannot be read: Permission denied.)"});
+        QFile::setPermissions(base + "/gamma", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// Every name is listed, also one that is not valid UTF-8 (shown with the replacement character), and each on
+// one row (a line break shows as a symbol); choosing a row gives the name that leads back to its bytes.
+TEST_F(Lists, EveryNameIsListedOnOneRowAndKeepsItsBytes) {
+    const std::string folder = localPath(base) + "/gamma/";
+    const std::string latin1 = "caf\xE9.txt", broken = "two\nlines.txt", folderName = "dossier\xFF";
+    for (const std::string& name : {latin1, broken}) {
+        std::ofstream(folder + name) << name;
+    }
+    ASSERT_EQ(::mkdir((folder + folderName).c_str(), 0700), 0);
+    FileList files;
+    files.setPath(base + "/gamma");
+    EXPECT_EQ(texts(files), (QStringList{QString::fromUtf8("caf\uFFFD.txt"), QString::fromUtf8("two\u23CElines.txt")}));
+    for (int row = 0; row < files.count(); ++row) {
+        files.setCurrentRow(row);
+        const std::string bytes = localPath(joinPath(files.path(), files.fileName()));
+        std::ifstream in(bytes);
+        std::string content;
+        std::getline(in, content, '\0');
+        EXPECT_EQ(content, bytes.substr(folder.size())) << "row " << row;
+    }
+    DirList folders;
+    folders.setPath(base + "/gamma");
+    const QListWidgetItem* last = folders.item(folders.count() - 1);
+    EXPECT_TRUE(last->text().endsWith(QString::fromUtf8("dossier\uFFFD")));
+    EXPECT_TRUE(folders.setPath(DirList::rowPath(last)));
+    EXPECT_EQ(localPath(folders.path()), folder + folderName);
 }
 
 TEST_F(Lists, FileListClickSelectionAndRefresh) {

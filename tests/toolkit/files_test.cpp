@@ -141,5 +141,103 @@ TEST_F(Files, NewTextFilesAreTheUsersAloneAndReplacedOnesKeepTheirMode) {
     ::umask(oldMask);
 }
 
+TEST(PathBytes, EveryNameRoundTripsAndShowsOnOneRow) {
+    const std::string cases[] = {
+        "plain.txt",
+        "caf\xC3\xA9 \xE2\x82\xAC.txt",
+        "\xF0\x9F\x98\x80", // valid UTF-8
+        "caf\xE9.txt",
+        "\xFF\xFE",
+        "\xC3",
+        "\xE2\x82",
+        "\xC0\xAF", // not: Latin-1, cut short, overlong
+        "\xED\xB2\x80",
+        "\xF4\x90\x80\x80", // an encoded surrogate, past U+10FFFF
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(localPath(pathFromLocal(bytes)), bytes);
+    }
+    EXPECT_EQ(pathFromLocal("caf\xC3\xA9"), QString::fromUtf8("caf\u00E9"));
+    EXPECT_EQ(displayName(pathFromLocal("caf\xE9.txt")), QString::fromUtf8("caf\uFFFD.txt"));
+    EXPECT_EQ(displayName(QStringLiteral("a\nb\r\nc")), QString::fromUtf8("a\u23CEb\u23CE\u23CEc"));
+}
+
+// One file under two names is one file, whatever gives it the second name; two files with equal bytes are two.
+TEST_F(Files, SameFileComparesFilesNotNames) {
+    make("in.txt", "data");
+    make("twin.txt", "data");
+    make("In.TXT", "other"); // another file on a disk that tells case apart
+    ASSERT_EQ(::link(QFile::encodeName(at("in.txt")).constData(), QFile::encodeName(at("hard.txt")).constData()), 0);
+    ASSERT_EQ(::symlink("in.txt", QFile::encodeName(at("soft.txt")).constData()), 0);
+    const std::pair<QString, bool> cases[] = {
+        {at("in.txt"), true},    {at("./in.txt"), true}, {at("hard.txt"), true},     {at("soft.txt"), true},
+        {at("twin.txt"), false}, {at("In.TXT"), false},  {at("missing.txt"), false}, {QString(), false},
+    };
+    for (const auto& [other, same] : cases) {
+        SCOPED_TRACE(other.toStdString());
+        EXPECT_EQ(sameFile(at("in.txt"), other), same);
+    }
+    EXPECT_TRUE(sameFile(at("new.txt"), at("sub/../new.txt"))); // not there yet: by the path
+}
+
+TEST_F(Files, SameFileThroughABindMountAndOnADiskThatIgnoresCase) {
+    std::string why;
+    QDir(dir.path()).mkpath("real");
+    QDir(dir.path()).mkpath("again");
+    QDir(dir.path()).mkpath("fat");
+    make("real/REPORT.TXT", "data");
+    const auto bound = testsupport::ScopedMount::bind(at("real").toStdString(), at("again").toStdString(), why);
+    if (!bound) {
+        GTEST_SKIP() << why;
+    }
+    EXPECT_TRUE(sameFile(at("real/REPORT.TXT"), at("again/REPORT.TXT")));
+    const auto fat = testsupport::ScopedMount::fat(at("fat").toStdString(), why);
+    if (!fat) {
+        GTEST_SKIP() << why;
+    }
+    make("fat/REPORT.TXT", "data");
+    make("fat/other.txt", "data");
+    EXPECT_TRUE(sameFile(at("fat/REPORT.TXT"), at("fat/report.txt")));
+    EXPECT_TRUE(sameFile(at("fat/report.txt"), at("fat/Report.Txt")));
+    EXPECT_FALSE(sameFile(at("fat/REPORT.TXT"), at("fat/other.txt")));
+    EXPECT_FALSE(sameFile(at("fat/REPORT.TXT"), at("real/REPORT.TXT")));
+}
+
+// A copy onto a full disk: refused with the disk's reason, the old target byte for byte, nothing left over.
+TEST_F(Files, CopyOntoAFullDiskKeepsTheTarget) {
+    std::string why;
+    QDir(dir.path()).mkpath("full");
+    const auto mount = testsupport::ScopedMount::root(why)
+                           ? testsupport::ScopedMount::tmpfs(at("full").toStdString(), 256 << 10, why)
+                           : nullptr;
+    if (!mount) {
+        GTEST_SKIP() << why;
+    }
+    make("source.bin", QByteArray(10 * 1024, 's'));
+    make("full/target.bin", "old");
+    testsupport::ScopedMount::fillUp(at("full").toStdString());
+    for (const QString& target : {at("full/target.bin"), at("full/new.bin")}) {
+        int error = 0;
+        EXPECT_FALSE(copyFile(at("source.bin"), target, &error));
+        EXPECT_EQ(error, ENOSPC);
+    }
+    EXPECT_EQ(contents("full/target.bin"), "old");
+    EXPECT_EQ(QDir(at("full")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".filler", "target.bin"}));
+    EXPECT_EQ(fileErrorText(ENOSPC), QStringLiteral("The disk is full: No space left on device."));
+}
+
+TEST_F(Files, ANewCopyHasTheSourcesBitsLessTheUmask) {
+    const mode_t old = ::umask(027);
+    make("source.txt", "s");
+    ASSERT_EQ(::chmod(QFile::encodeName(at("source.txt")).constData(), 0666), 0);
+    ASSERT_TRUE(copyFile(at("source.txt"), at("copy.txt")));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(at("copy.txt")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    ::umask(old);
+}
+
 } // namespace
 } // namespace kavrino::toolkit

@@ -1,6 +1,7 @@
 #include <kavrino/tools/FormFiles.h>
 #include <kavrino/tools/Links.h>
 
+#include <kavrino/toolkit/files.h>
 #include <kavrino/toolkit/testing/doubles.h>
 
 #include "../support/scoped_mount.h"
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -517,6 +520,11 @@ TEST_F(FormFilesTest, RunFailureTextsNameEveryReason) {
         {{CryptFileStatus::OutputNotWritten, EIO}, "The output file cannot be written: Input/output error."},
         {{CryptFileStatus::OutputTaken, EEXIST},
          "Another file appeared at the output name during processing; it was left as it was."},
+        {{CryptFileStatus::OutputIsFolder, EISDIR}, "The output name is a folder."},
+        {{CryptFileStatus::OutputDangling, ENOENT}, "The output name is a link to a file that does not exist."},
+        {{CryptFileStatus::OutputNameTooLong, 255}, "The output file name is longer than its disk allows (255 bytes)."},
+        {{CryptFileStatus::OutputNameRefused, EPERM},
+         "The disk of the output folder cannot hold a character of the output file name: Operation not permitted."},
     };
     for (const auto& [result, reason] : cases) {
         EXPECT_EQ(runFailureText(out, result),
@@ -592,6 +600,116 @@ TEST_F(FormFilesTest, OutputNamingTheInputFileIsRefused) {
         EXPECT_EQ(form.txtOutput->text(), same);
         expectIdle();
     }
+}
+
+// Names compared as text let a second name of the input through, and "Yes" to F2 then deleted the input: a
+// hard link, a bind mount of its folder, and another case on a disk that ignores case are all the input.
+TEST_F(FormFilesTest, EveryOtherNameOfTheInputIsRefused) {
+    const QString plain = path(QStringLiteral("in/REPORT.TXT"));
+    const QByteArray original = pattern(300);
+    writeFile(plain, original);
+    ASSERT_EQ(::link(QFile::encodeName(plain).constData(), QFile::encodeName(path("out/hard.txt")).constData()), 0);
+    QStringList others{path(QStringLiteral("out/hard.txt"))};
+    std::string why;
+    QDir(dir.path()).mkdir(QStringLiteral("again"));
+    QDir(dir.path()).mkdir(QStringLiteral("stick"));
+    const auto bound = testsupport::ScopedMount::bind(path("in").toStdString(), path("again").toStdString(), why);
+    const auto stick = testsupport::ScopedMount::fat(path("stick").toStdString(), why);
+    if (bound) {
+        others << path(QStringLiteral("again/REPORT.TXT"));
+    }
+    if (stick) {
+        writeFile(path(QStringLiteral("stick/REPORT.TXT")), original);
+        others << path(QStringLiteral("stick/report.txt"));
+    }
+    for (const QString& same : others) {
+        SCOPED_TRACE(same.toStdString());
+        const QString input = same.contains(QStringLiteral("stick")) ? path(QStringLiteral("stick/REPORT.TXT")) : plain;
+        chooseInput(input);
+        fakes.dialogs.shown.clear();
+        fakes.dialogs.answers = {Answer::Yes, Answer::Yes};
+        form.txtOutput->setText(same);
+        clickGenerate();
+        ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+        EXPECT_EQ(fakes.dialogs.shown[0].text,
+                  QStringLiteral("Output File must differ from Input File. Please check it again."));
+        EXPECT_EQ(readFile(input), original);
+        expectIdle();
+    }
+    if (!bound || !stick) {
+        GTEST_SKIP() << "the hard link was tried; " << why;
+    }
+}
+
+// An output that is a folder, a link to nothing or a name too long for the disk is refused with its own reason
+// (before the run reads anything, which the engine's tests pin).
+TEST_F(FormFilesTest, AnOutputThatCannotBeWrittenIsRefusedWithItsReason) {
+    const QString plain = path(QStringLiteral("in/plain.bin"));
+    writeFile(plain, pattern(5000));
+    QDir(dir.path()).mkpath(QStringLiteral("out/folder"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("nowhere")), path(QStringLiteral("out/dangling"))));
+    const std::pair<QString, QString> cases[] = {
+        {path(QStringLiteral("out/folder")), QStringLiteral("The output name is a folder.")},
+        {path(QStringLiteral("out/dangling")),
+         QStringLiteral("The output name is a link to a file that does not exist.")},
+        {path(QStringLiteral("out/") + QString(300, u'n')),
+         QStringLiteral("The output file name is longer than its disk allows (255 bytes).")},
+    };
+    for (const auto& [output, reason] : cases) {
+        SCOPED_TRACE(reason.toStdString());
+        chooseInput(plain);
+        form.txtOutput->setText(output);
+        fakes.dialogs.shown.clear();
+        clickGenerate();
+        ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+        EXPECT_EQ(fakes.dialogs.shown[0].icon, Icon::Critical);
+        EXPECT_TRUE(fakes.dialogs.shown[0].text.endsWith(reason)) << fakes.dialogs.shown[0].text.toStdString();
+        expectIdle();
+    }
+    EXPECT_EQ(entries(path(QStringLiteral("out"))), (QStringList{"dangling", "folder"}));
+    EXPECT_TRUE(entries(path(QStringLiteral("out/folder"))).isEmpty());
+}
+
+// A name that is not valid UTF-8 (as Open File hands it over) is read by its bytes and gives an output whose
+// name has the same bytes after "enc-".
+TEST_F(FormFilesTest, AnInputNameThatIsNotUtf8IsReadByItsBytes) {
+    setSetting("ROF", "0");
+    setSetting("AOF", "0");
+    const std::string in = toolkit::localPath(path(QStringLiteral("in"))) + "/caf\xE9.bin";
+    const QByteArray original = pattern(3000);
+    std::ofstream(in, std::ios::binary).write(original.constData(), original.size());
+    chooseInput(toolkit::pathFromLocal(in));
+    pickFolder(path(QStringLiteral("out")));
+    clickGenerate();
+    EXPECT_EQ(shownTexts(), QStringList{"Encrypting File has been Finished Successfully"});
+    std::ifstream out(toolkit::localPath(path(QStringLiteral("out"))) + "/enc-caf\xE9.bin", std::ios::binary);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}).size(), 3000u);
+}
+
+// A USB stick: encrypting onto it and decrypting back through the window both succeed.
+TEST_F(FormFilesTest, AFatStickWorksBothWays) {
+    QDir(dir.path()).mkdir(QStringLiteral("stick"));
+    std::string why;
+    const auto stick = testsupport::ScopedMount::fat(path("stick").toStdString(), why);
+    if (!stick) {
+        GTEST_SKIP() << why;
+    }
+    setSetting("ROF", "0");
+    setSetting("AOF", "0");
+    const QByteArray original = pattern(200000);
+    writeFile(path(QStringLiteral("in/photo.jpg")), original);
+    chooseInput(path(QStringLiteral("in/photo.jpg")));
+    pickFolder(path(QStringLiteral("stick")));
+    clickGenerate();
+    EXPECT_EQ(shownTexts(), QStringList{"Encrypting File has been Finished Successfully"});
+    chooseAction(1);
+    chooseInput(path(QStringLiteral("stick/enc-photo.jpg")));
+    pickFolder(path(QStringLiteral("back")));
+    clickGenerate();
+    EXPECT_EQ(readFile(path(QStringLiteral("back/photo.jpg"))), original);
+    EXPECT_EQ(entries(path(QStringLiteral("stick"))), QStringList{"enc-photo.jpg"});
+    EXPECT_EQ(fakes.dialogs.shown.size(), 2u);
 }
 
 TEST_F(FormFilesTest, PathsWithPatternCharactersAreLiteral) {

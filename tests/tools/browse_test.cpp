@@ -1,6 +1,7 @@
 #include <kavrino/tools/frmBrowse.h>
 #include <kavrino/tools/frmBrowse2.h>
 
+#include <kavrino/toolkit/files.h>
 #include <kavrino/toolkit/form.h>
 #include <kavrino/toolkit/testing/doubles.h>
 
@@ -13,9 +14,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../support/scoped_mount.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace kavrino::tools {
 namespace {
@@ -464,6 +469,91 @@ TEST_F(Browse, OpenFileCancelLeavesEverything) {
     EXPECT_TRUE(peers.cryptoFileInputs.isEmpty());
     EXPECT_TRUE(state.LastOpenFolder.isEmpty());
     EXPECT_FALSE(openFile.isLoaded());
+}
+
+// A full disk, to its last block: Save As over an existing list, Save As of a new list and a Paste of a 10 KB
+// file are each refused with a box that says so; the old file stays byte for byte and nothing is left over.
+TEST_F(Browse, AFullDiskRefusesEverySaveWithItsReason) {
+    std::string why;
+    QDir().mkpath(at("full"));
+    const auto mount = testsupport::ScopedMount::root(why)
+                           ? testsupport::ScopedMount::tmpfs(at("full").toStdString(), 256 << 10, why)
+                           : nullptr;
+    if (!mount) {
+        GTEST_SKIP() << why;
+    }
+    make("full/keep.txt", "the old list\r\n");
+    make("big.bin", QByteArray(10 * 1024, 'b'));
+    testsupport::ScopedMount::fillUp(at("full").toStdString());
+    peers.list.addItems({"one", "two"});
+    frmBrowse2& d = showSaveAs();
+    for (const QString& target : {at("full/keep.txt"), at("full/pass01.txt")}) {
+        SCOPED_TRACE(target.toStdString());
+        fakes.dialogs.shown.clear();
+        fakes.dialogs.answers = {Answer::Yes};
+        d.txtKata->setText(target);
+        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        ASSERT_FALSE(fakes.dialogs.shown.empty());
+        EXPECT_EQ(fakes.dialogs.shown.back().text, QStringLiteral("The file could not be saved: ") + target +
+                                                       QStringLiteral("\nThe disk is full: No space left on device."));
+        EXPECT_EQ(fakes.dialogs.shown.back().icon, Icon::Critical);
+        EXPECT_TRUE(saveAs.isLoaded());
+    }
+    fakes.dialogs.shown.clear();
+    useMenu(d, "big.bin", "mnCopy");
+    enterFolder(d, at("full"));
+    fakes.dialogs.inputs = {"big.bin"};
+    useMenu(d, "", "mnPaste");
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].text, QStringLiteral("The file could not be copied: ") + at("full/big.bin") +
+                                               QStringLiteral("\nThe disk is full: No space left on device."));
+    EXPECT_EQ(fakes.dialogs.shown[0].title, QStringLiteral("Paste File"));
+    EXPECT_EQ(state.saveAs.CopySource, at("big.bin")); // still there to paste elsewhere
+    EXPECT_EQ(contents("full/keep.txt"), QByteArray("the old list\r\n"));
+    EXPECT_EQ(QDir(at("full")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".filler", "keep.txt"}));
+}
+
+TEST_F(Browse, SaveAsOntoAFatStick) {
+    std::string why;
+    QDir().mkpath(at("stick"));
+    const auto stick = testsupport::ScopedMount::fat(at("stick").toStdString(), why);
+    if (!stick) {
+        GTEST_SKIP() << why;
+    }
+    peers.list.addItems({"one", "two"});
+    frmBrowse2& d = showSaveAs();
+    enterFolder(d, at("stick"));
+    EXPECT_EQ(d.txtKata->text(), at("stick/pass01.txt"));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    EXPECT_TRUE(fakes.dialogs.shown.empty());
+    EXPECT_EQ(contents("stick/pass01.txt"), QByteArray("one\r\ntwo\r\n"));
+    // And over it again, answering Yes.
+    showSaveAs();
+    enterFolder(saveAs.get(), at("stick"));
+    saveAs.get().txtKata->setText(at("stick/pass01.txt"));
+    fakes.dialogs.answers = {Answer::Yes};
+    QTest::mouseClick(saveAs.get().OKButton, Qt::LeftButton);
+    EXPECT_EQ(fakes.dialogs.shown.size(), 1u); // only the question
+    EXPECT_EQ(contents("stick/pass01.txt"), QByteArray("one\r\ntwo\r\n"));
+    EXPECT_EQ(QDir(at("stick")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"pass01.txt"});
+}
+
+// A name that is not valid UTF-8 is listed and opens by its real bytes; a name with a line break is one row.
+TEST_F(Browse, OddNamesAreListedAndOpen) {
+    const std::string folder = toolkit::localPath(base) + "/";
+    std::ofstream(folder + "caf\xE9.bin") << "latin";
+    std::ofstream(folder + "two\nlines.bin") << "broken";
+    frmBrowse& d = showOpenFile();
+    ASSERT_EQ(d.File1->count(), 2);
+    clickFile(d, QString::fromUtf8("caf\uFFFD.bin"));
+    clickFile(d, QString::fromUtf8("two\u23CElines.bin"));
+    clickFile(d, QString::fromUtf8("caf\uFFFD.bin"));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    ASSERT_EQ(peers.cryptoFileInputs.size(), 1);
+    EXPECT_EQ(toolkit::localPath(peers.cryptoFileInputs[0]), folder + "caf\xE9.bin");
+    EXPECT_TRUE(toolkit::fileExists(peers.cryptoFileInputs[0]));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <kavrino/toolkit/filelists.h>
+#include <kavrino/toolkit/files.h>
 
 #include <QApplication>
 #include <QDir>
@@ -9,13 +10,54 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace kavrino::toolkit {
 
 namespace {
 
 QString normalFolder(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+QString lastName(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// The names in a folder whose entries are files (wantFolders false) or folders, links followed; hidden names
+// are left out. Every name is there, also one that is not valid UTF-8. False, with errno, when the folder
+// cannot be read.
+bool namesIn(const QString& folder, bool wantFolders, QStringList& names) {
+    const std::string local = localPath(folder);
+    DIR* dir = ::opendir(local.c_str());
+    if (!dir) {
+        return false;
+    }
+    const int fd = ::dirfd(dir);
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, 0) == 0 &&
+            (wantFolders ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode))) {
+            names << pathFromLocal(entry->d_name);
+        }
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    errno = error;
+    return error == 0;
 }
 
 // Whether the path is the folder or lies inside it.
@@ -109,7 +151,7 @@ QString DirList::rowPath(const QListWidgetItem* item) {
 }
 
 bool DirList::setPath(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isDir()) {
+    if (path.isEmpty() || !folderExists(path)) {
         return false;
     }
     const QString folder = normalFolder(path);
@@ -136,19 +178,19 @@ void DirList::refresh() {
     }
     int depth = 0;
     for (const QString& folder : chain) {
-        const QString name = folder == u'/' ? folder : QFileInfo(folder).fileName();
-        auto* item =
-            new QListWidgetItem(icons().icon(QFileIconProvider::Folder), QString(depth * 2, u' ') + name, this);
+        const QString name = folder == u'/' ? folder : lastName(folder);
+        auto* item = new QListWidgetItem(icons().icon(QFileIconProvider::Folder),
+                                         QString(depth * 2, u' ') + displayName(name), this);
         item->setData(Qt::UserRole, folder);
         ++depth;
     }
     setCurrentRow(count() - 1);
-    const QFileInfoList subfolders =
-        QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : subfolders) {
+    QStringList subfolders;
+    namesIn(path_, true, subfolders);
+    for (const QString& sub : subfolders) {
         auto* item = new QListWidgetItem(icons().icon(QFileIconProvider::Folder),
-                                         QString(depth * 2, u' ') + sub.fileName(), this);
-        item->setData(Qt::UserRole, joinPath(path_, sub.fileName()));
+                                         QString(depth * 2, u' ') + displayName(sub), this);
+        item->setData(Qt::UserRole, joinPath(path_, sub));
     }
 }
 
@@ -171,7 +213,7 @@ void DirList::keyboardSearch(const QString& search) {
     typedAt_.start();
     const auto nameOf = [this](int row) {
         const QString folder = rowPath(item(row));
-        return folder == u'/' ? folder : QFileInfo(folder).fileName();
+        return folder == u'/' ? folder : displayName(lastName(folder));
     };
     const auto find = [&](const QString& prefix, int from) {
         for (int i = 0; i < count(); ++i) {
@@ -211,9 +253,17 @@ void FileList::refresh() {
     if (path_.isEmpty()) {
         return;
     }
-    const QStringList files = QDir(path_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList files;
+    if (!namesIn(path_, false, files)) {
+        // An empty list would say the folder holds no file.
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        auto* item = new QListWidgetItem(QStringLiteral("(This folder cannot be read: %1.)").arg(why), this);
+        item->setFlags(Qt::NoItemFlags);
+    }
     for (const QString& name : files) {
-        new QListWidgetItem(name, this);
+        // Shown on one row; the name itself, bytes and all, is what a choice gives.
+        auto* item = new QListWidgetItem(displayName(name), this);
+        item->setData(Qt::UserRole, name);
     }
     setCurrentRow(-1);
     clearSelection();
@@ -221,7 +271,7 @@ void FileList::refresh() {
 
 QString FileList::fileName() const {
     const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.front()->text();
+    return selected.isEmpty() ? QString() : selected.front()->data(Qt::UserRole).toString();
 }
 
 void FileList::mousePressEvent(QMouseEvent* event) {

@@ -117,7 +117,15 @@ void BrowseDialog::mnPaste_Click() {
                                  QStringLiteral("Ambiguous Filename"));
         return;
     }
-    if (!toolkit::copyFile(copy_.CopySource, target)) {
+    // The same file under another name (another case on FAT, a link): a copy onto itself does nothing.
+    if (toolkit::sameFile(copy_.CopySource, target)) {
+        return;
+    }
+    int error = 0;
+    if (!toolkit::copyFile(copy_.CopySource, target, &error)) {
+        services_.dialogs.msgBox(QStringLiteral("The file could not be copied: ") + target + u'\n' +
+                                     toolkit::fileErrorText(error),
+                                 toolkit::Buttons::Ok, toolkit::Icon::Critical, QStringLiteral("Paste File"));
         return;
     }
     copy_ = CopyMemory{};

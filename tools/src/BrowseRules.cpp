@@ -1,6 +1,7 @@
 #include <kavrino/tools/BrowseRules.h>
 
 #include <kavrino/toolkit/filelists.h>
+#include <kavrino/toolkit/files.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,13 +24,12 @@ QString proposeSaveName(const QString& folder, SaveMode mode, const std::functio
 }
 
 bool nameTaken(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return toolkit::anythingAt(path);
 }
 
 QString nearestExistingFolder(const QString& path) {
     QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    while (!QFileInfo(folder).isDir() && folder != u'/') {
+    while (!toolkit::folderExists(folder) && folder != u'/') {
         folder = QFileInfo(folder).path();
     }
     return folder;

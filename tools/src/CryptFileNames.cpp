@@ -1,19 +1,12 @@
 #include <kavrino/tools/CryptFileNames.h>
 
-#include <QDir>
-#include <QFileInfo>
+#include <kavrino/toolkit/files.h>
 
 namespace kavrino::tools {
 
 namespace {
 
 const QString kPrefix = QStringLiteral("enc-");
-
-QString canonicalOrAbsolute(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
 
 } // namespace
 
@@ -28,10 +21,7 @@ QString outputPathFor(const QString& inputPath, const QString& folder, bool encr
 }
 
 bool isSameFile(const QString& first, const QString& second) {
-    if (first.isEmpty() || second.isEmpty()) {
-        return false;
-    }
-    return canonicalOrAbsolute(first) == canonicalOrAbsolute(second);
+    return toolkit::sameFile(first, second);
 }
 
 } // namespace kavrino::tools

@@ -11,7 +11,6 @@
 #include <kavrino/toolkit/files.h>
 #include <kavrino/toolkit/layout.h>
 
-#include <QFile>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,10 +35,6 @@ using toolkit::Twips;
 const QString kGenerate = QStringLiteral("Generate!");
 const QString kHalt = QStringLiteral("Halt");
 const QString kNoTime = QStringLiteral("00:00:00");
-
-std::string localPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // Feeds the bar and the percentage, lets the window live between slices and reads the run flag. The window
 // may be unloaded in a yield: the run then stops.
@@ -109,6 +104,19 @@ QString runFailureText(const QString& outputPath, const engine::CryptFileResult&
         break;
     case CryptFileStatus::OutputTaken:
         reason = QStringLiteral("Another file appeared at the output name during processing; it was left as it was.");
+        break;
+    case CryptFileStatus::OutputIsFolder:
+        reason = QStringLiteral("The output name is a folder.");
+        break;
+    case CryptFileStatus::OutputDangling:
+        reason = QStringLiteral("The output name is a link to a file that does not exist.");
+        break;
+    case CryptFileStatus::OutputNameTooLong:
+        reason = QStringLiteral("The output file name is longer than its disk allows (%1 bytes).").arg(error);
+        break;
+    case CryptFileStatus::OutputNameRefused:
+        reason = QStringLiteral("The disk of the output folder cannot hold a character of the output file name: %1.")
+                     .arg(system);
         break;
     case CryptFileStatus::Written:
     case CryptFileStatus::Stopped:
@@ -276,8 +284,8 @@ void FormFiles::runOrStop() {
     const QPointer<FormFiles> alive(this);
     running_ = true;
     const engine::CryptFileResult result =
-        engine::CryptFile(localPath(input), localPath(output), toolkit::toAnsi(txtKeyword->text()), optJenis->value(0),
-                          progress, runOptions);
+        engine::CryptFile(toolkit::localPath(input), toolkit::localPath(output), toolkit::toAnsi(txtKeyword->text()),
+                          optJenis->value(0), progress, runOptions);
     if (!alive) {
         return;
     }

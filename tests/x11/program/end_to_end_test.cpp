@@ -9,6 +9,7 @@
 
 #include <kavrino/engine/cipher.h>
 
+#include "../../support/scoped_mount.h"
 #include "program_support.h"
 
 #include <X11/Xatom.h>
@@ -22,7 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -42,6 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 namespace support = kavrino::programtest;
+namespace testsupport = kavrino::testsupport;
 
 struct Point {
     int x = 0, y = 0;
@@ -435,6 +439,43 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
         }
         return saveAs.has_value();
     })) << "Save As opens";
+    // First onto a full disk, over a list kept there: refused with the reason, the old list as it was.
+    std::unique_ptr<testsupport::ScopedMount> full;
+    std::string why;
+    fs::create_directory(home_ / "full");
+    if (testsupport::ScopedMount::root(why)) {
+        full = testsupport::ScopedMount::tmpfs((home_ / "full").string(), 256 << 10, why);
+    }
+    if (full) {
+        std::ofstream(home_ / "full" / "keep.txt", std::ios::binary) << "the old list\r\n";
+        testsupport::ScopedMount::fillUp((home_ / "full").string());
+        fill(*saveAs, 14 + 150, 282 + 10, (home_ / "full" / "keep.txt").string());
+        keys("Return");
+        ASSERT_NO_FATAL_FAILURE(answerBox("^Confirmation$")); // replace it: Yes
+        // The failure box has the dialog's caption.
+        std::optional<Window> box;
+        ASSERT_TRUE(waitFor([&] {
+            for (const Window w : shownWindows("^Save As$")) {
+                if (w != *saveAs) {
+                    box = w;
+                }
+            }
+            return box.has_value();
+        })) << "the failure box is shown";
+        xdo_activate_window(xdo_, *box);
+        xdo_wait_for_window_active(xdo_, *box, 1);
+        keys("Return");
+        ASSERT_TRUE(waitFor([&] { return shownWindows("^Save As$").size() == 1; })) << "the box is answered";
+        EXPECT_EQ(readFile(home_ / "full" / "keep.txt"), "the old list\r\n");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(home_ / "full")) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{".filler", "keep.txt"}));
+    } else {
+        std::cout << "[ SKIPPED  ] Save As onto a full disk: " << why << "\n";
+    }
     fill(*saveAs, 14 + 150, 282 + 10, saved.string());
     keys("Return");
     ASSERT_TRUE(waitUntilGone("^Save As$"));

@@ -44,14 +44,18 @@ struct CryptFileOptions {
 
 // How a run ended.
 enum class CryptFileStatus {
-    Written,          // the output file is complete at its name
-    Stopped,          // running() turned false
-    InputUnreadable,  // the input could not be opened or read
-    InputNotFile,     // the input is not a regular file (a folder, a pipe, a device)
-    InputChanged,     // the input changed size during the run
-    OutputNotMade,    // no file could be made in the output folder (missing, read-only, ...)
-    OutputNotWritten, // writing or flushing the output failed (a full disk, ...)
-    OutputTaken,      // a file appeared at the output name during the run; it was left as it was
+    Written,           // the output file is complete at its name
+    Stopped,           // running() turned false
+    InputUnreadable,   // the input could not be opened or read
+    InputNotFile,      // the input is not a regular file (a folder, a pipe, a device)
+    InputChanged,      // the input changed size during the run
+    OutputNotMade,     // no file could be made in the output folder (missing, read-only, ...)
+    OutputNotWritten,  // writing or flushing the output failed (a full disk, ...)
+    OutputTaken,       // a file is at the output name (before or during the run); it was left as it was
+    OutputIsFolder,    // the output name is a folder
+    OutputDangling,    // the output name is a link to nothing
+    OutputNameTooLong, // the output's name is longer than its disk allows (error: the limit in bytes)
+    OutputNameRefused, // the output's disk refuses its name (a character FAT cannot hold, ...)
 };
 
 // Every caller must look at how the run ended.
@@ -64,7 +68,9 @@ struct [[nodiscard]] CryptFileResult {
 
 // The key is KeyToNumber(keyword) mod 256, or 71 for the empty keyword; encrypting and decrypting are
 // the same transform, so `encrypt` changes nothing. The input is opened without blocking and only read; it
-// must be a regular file. The output gets the input's permission bits; it is written nameless (or, where the
+// must be a regular file. The output name is checked before any byte is read: anything already there, a name
+// its disk cannot hold. The output gets the input's permission bits less the umask, where its disk keeps
+// modes (a disk without them, such as FAT, is no failure); it is written nameless (or, where the
 // file system cannot, under a hidden temporary name that tells this program and process) in its folder and
 // given outputPath only when complete, never replacing a file that appeared there meanwhile. A stop, a
 // failure or an exception leaves no file at outputPath and no temporary file; a run also removes temporary

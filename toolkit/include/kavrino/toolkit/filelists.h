@@ -71,7 +71,8 @@ public:
     explicit FileList(QWidget* parent = nullptr);
 
     QString path() const { return path_; }
-    // Shows the files of the folder (none when it cannot be read); the selection is cleared.
+    // Shows the files of the folder, each name on one row (toolkit::displayName); a folder that cannot be read
+    // shows one row that says so and cannot be chosen. The selection is cleared.
     void setPath(const QString& path);
     void refresh();
     // The selected file's name, "" when none.

@@ -11,7 +11,8 @@ namespace kavrino::tools {
 // already ends in "/" gets no second one.
 QString outputPathFor(const QString& inputPath, const QString& folder, bool encrypt);
 
-// True when both paths, made absolute and canonical, name the same file. Empty paths name nothing.
+// True when both paths name one file (toolkit::sameFile): the same device and inode, a name a disk folds to
+// the other's case, or, for an output not there yet, the same resolved path. Empty paths name nothing.
 bool isSameFile(const QString& first, const QString& second);
 
 } // namespace kavrino::tools
