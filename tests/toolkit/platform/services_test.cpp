@@ -324,7 +324,8 @@ TEST_F(Settings, AReadOnlyFileOrFolderStaysSoAndTheFailureIsToldOnce) {
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, failed);
     EXPECT_EQ(IniSettings(path()).read("Skin", "PG", "0"), QStringLiteral("3"));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kavrino.conf"});
+    // Nothing left behind but the lock file of the writes that got through.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"Kavrino.conf", "Kavrino.conf.lock"}));
     ::chmod(QFile::encodeName(folder).constData(), 0700);
 }
 
