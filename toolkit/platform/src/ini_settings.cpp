@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -316,6 +317,17 @@ int makeFolder(const QByteArray& folder) {
     return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
+// The same file with its folder as the system names it (no "..", no linked folders), where that folder exists.
+QByteArray plainPath(const QByteArray& file) {
+    char* folder = ::realpath(folderOf(file).constData(), nullptr);
+    if (!folder) {
+        return file;
+    }
+    QByteArray plain(folder);
+    std::free(folder);
+    return (plain.endsWith('/') ? plain : plain + '/') + file.mid(file.lastIndexOf('/') + 1);
+}
+
 // The file a chain of symbolic links ends at; it need not exist (a dangling link names the file to create).
 // 0 or the system's error number.
 int followLinks(const QByteArray& path, QByteArray& file) {
@@ -323,9 +335,18 @@ int followLinks(const QByteArray& path, QByteArray& file) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(file.constData(), &st) != 0) {
-            return errno == ENOENT ? 0 : errno;
+            if (errno != ENOENT) {
+                return errno;
+            }
+            if (hops > 0) {
+                file = plainPath(file);
+            }
+            return 0;
         }
         if (!S_ISLNK(st.st_mode)) {
+            if (hops > 0) {
+                file = plainPath(file);
+            }
             return 0;
         }
         QByteArray target(PATH_MAX, '\0');
