@@ -26,9 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -619,6 +621,51 @@ TEST(QtDialogs, InputBoxAnswersTheTextOrEmptyOnCancel) {
 }
 
 // ---- screen
+
+// While the program ends, nobody may be there to click: every message goes to standard error, answered at once,
+// and no box opens.
+TEST(QtDialogs, OnceEndingMessagesGoToStandardErrorAndAreAnsweredAtOnce) {
+    QtDialogs dialogs;
+    dialogs.endWithoutBoxes();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray captured = QFile::encodeName(dir.filePath("stderr"));
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(captured.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    bool boxOpened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxOpened = true;
+            box->close();
+        }
+    });
+    watch.start(0);
+    const Answer ok = dialogs.msgBox("The settings could not be saved to \"/x/Kavrino.conf\": Read-only file system.",
+                                     Buttons::Ok, Icon::Critical);
+    const Answer yesNo = dialogs.msgBox("Remove?\r\nReally", Buttons::YesNo, Icon::Question, "Confirmation");
+    const QString typed = dialogs.inputBox("Type new filename ", "Paste File", "copy.txt");
+    const QString folder = dialogs.pickFolder(nullptr, "Select Folder");
+    QTest::qWait(20);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+
+    EXPECT_EQ(ok, Answer::Ok);
+    EXPECT_EQ(yesNo, Answer::No) << "the answer that changes nothing";
+    EXPECT_EQ(typed, QString());
+    EXPECT_EQ(folder, QString());
+    EXPECT_FALSE(boxOpened);
+    QFile written(QFile::decodeName(captured));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(),
+              QByteArray("Kavrino: The settings could not be saved to \"/x/Kavrino.conf\": Read-only "
+                         "file system.\nConfirmation: Remove?\nReally\n"));
+}
 
 TEST(Screen, TwipsPerPixelFollowTheLogicalResolution) {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -3,6 +3,7 @@
 // same reason (X11 defines None).
 #include <gtest/gtest.h>
 
+#include "../../support/scoped_mount.h"
 #include "program_support.h"
 
 #include <X11/Xutil.h>
@@ -14,11 +15,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +93,11 @@ protected:
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            const std::string errors = home_ + "/stderr";
+            const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (file >= 0) {
+                dup2(file, STDERR_FILENO);
+            }
             execl(KAVRINO_PROGRAM, KAVRINO_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -186,6 +195,12 @@ protected:
                 return ended_;
             },
             limit);
+    }
+
+    // What the program wrote to standard error.
+    std::string standardError() const {
+        std::ifstream file(home_ + "/stderr");
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
 
     Display* display_ = nullptr;
@@ -297,6 +312,52 @@ TEST_F(ProgramSession, AnEndSignalEndsTheProgramInOrderAndKeepsATypedGroupKey) {
         const std::string settings((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_NE(settings.find("PK=\"" + key + "\""), std::string::npos) << settings;
     }
+}
+
+// The ordered end waits for nobody: with Options open, a group key typed and the settings folder turned read-only
+// (a read-only mount as root, whom modes do not stop; its mode otherwise), SIGTERM ends the program within 2 s,
+// and why the key could not be stored is on standard error instead of in a box that nobody may be there to close.
+TEST_F(ProgramSession, AnEndSignalWithAFailingSettingsWriteEndsAtOnceAndSaysWhyOnStandardError) {
+    startProgram();
+    ASSERT_TRUE(waitForTool("FormUtama"));
+    const Rect place = geometry(*shownTool());
+    clickAt(place.x + 587, place.y + 80);
+    ASSERT_TRUE(waitFor([&] { return shownWindows("^Options$").size() == 1; })) << "the Options window opens";
+    std::this_thread::sleep_for(300ms);
+    const Rect optionsPlace = geometry(shownWindows("^Options$").front());
+    clickAt(optionsPlace.x + 6 + 10 + 7, optionsPlace.y + 3 + 40 + 10);
+    type("never stored");
+
+    const std::string folder = home_ + "/config/Kavrino";
+    const std::string file = folder + "/Kavrino.conf";
+    std::ifstream before(file);
+    const std::string stored((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    std::string why;
+    std::unique_ptr<kavrino::testsupport::ScopedMount> readOnly;
+    std::string reason = "Permission denied";
+    if (geteuid() == 0) {
+        readOnly = kavrino::testsupport::ScopedMount::readOnly(folder, why);
+        ASSERT_NE(readOnly, nullptr) << why;
+        reason = "Read-only file system";
+    } else {
+        ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    }
+
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    const bool ended = programEnded(2s);
+    if (!ended) {
+        readOnly.reset();
+        chmod(folder.c_str(), 0700);
+    }
+    ASSERT_TRUE(ended) << "the program still runs 2 s after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+    const std::string expected = "The settings could not be saved to \"" + file + "\": " + reason + ".";
+    EXPECT_NE(standardError().find(expected), std::string::npos) << standardError();
+    std::ifstream after(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), stored);
+    readOnly.reset();
+    chmod(folder.c_str(), 0700);
 }
 
 } // namespace
