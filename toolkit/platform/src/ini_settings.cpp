@@ -605,11 +605,11 @@ void IniSettings::refresh(bool locked) {
     // names is kept aside in its own folder, and the link stays.
     QByteArray file;
     const bool regular = now.exists && S_ISREG(st.st_mode);
-    if (regular && folderWritable(local) && followLinks(local, file) == 0 && folderWritable(file)) {
+    if (regular && followLinks(local, file) == 0 && folderWritable(file)) {
         if (!locked) {
             // Another instance may be moving it too, or may have written a good file meanwhile: look again with
             // the lock held.
-            const SettingsLock lock(local, true);
+            const SettingsLock lock(local, folderWritable(local));
             cache_->valid = false;
             refresh(true);
             return;
