@@ -11,7 +11,6 @@
 
 #include <csignal>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <signal.h>
@@ -41,13 +40,17 @@ TEST(EndSignals, EachEndSignalReachesTheEventLoopInsteadOfEndingTheProcess) {
     }
 }
 
-// The first signal cannot be served while a run holds the event loop up (a disk that stopped answering); a second
-// one, of any of the three, ends the process at once and takes the run's hidden temporary with it. A leftover of
-// another process in that folder is not ours to remove.
+// The first signal cannot be served while a run holds the event loop up (a disk that stopped answering). A
+// signal that comes with it (a logout sends SIGTERM and SIGHUP together) changes nothing; a second one later, of
+// any of the three, ends the process at once and takes the run's hidden temporary with it. A leftover of another
+// process in that folder is not ours to remove.
 TEST(EndSignals, ASecondSignalEndsAtOnceAndTakesTheRunsTemporaryWithIt) {
-    for (const auto& [first, second] :
-         std::vector<std::pair<int, int>>{{SIGTERM, SIGTERM}, {SIGTERM, SIGHUP}, {SIGHUP, SIGINT}, {SIGINT, SIGINT}}) {
-        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+    struct Signals {
+        int first, companion, second; // companion 0: none
+    };
+    for (const auto& [first, companion, second] :
+         std::vector<Signals>{{SIGTERM, SIGHUP, SIGTERM}, {SIGINT, 0, SIGINT}, {SIGHUP, SIGINT, SIGTERM}}) {
+        SCOPED_TRACE(std::to_string(first) + " " + std::to_string(companion) + " then " + std::to_string(second));
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         QFile input(dir.filePath("in.bin"));
@@ -72,7 +75,10 @@ TEST(EndSignals, ASecondSignalEndsAtOnceAndTakesTheRunsTemporaryWithIt) {
         otherFile.close();
 
         ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), first), 0);
-        EXPECT_FALSE(run.waitForFinished(300)) << "the first signal waits for the event loop";
+        if (companion != 0) {
+            ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), companion), 0);
+        }
+        EXPECT_FALSE(run.waitForFinished(1200)) << "the first signal waits for the event loop";
         EXPECT_TRUE(folder.exists(hidden[0]));
 
         ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), second), 0);

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include <dirent.h>
@@ -26,6 +28,11 @@ int readEnd = -1;
 std::array<struct sigaction, kSignals.size()> previous{};
 volatile sig_atomic_t endsAtOnce = 0;
 volatile sig_atomic_t signalled = 0;
+// When the first signal came, in nanoseconds of the monotonic clock.
+std::atomic<std::int64_t> firstSignalAt{0};
+// Signals closer than this to the first are one request: a logout sends SIGTERM and SIGHUP together, and the
+// ordered end of the first must not be cut short by its companion.
+constexpr std::int64_t kSameRequestNs = 1'000'000'000;
 
 // The folder of the file run under way, open for the handler; -1 when no run goes on.
 std::atomic<int> runFolder{-1};
@@ -88,14 +95,24 @@ void removeRunTemporaries() {
     }
 }
 
+std::int64_t monotonicNs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
 // One write of one byte, errno kept; or, for a second signal where that is asked, the end at once.
 void onSignal(int number) {
     const int saved = errno;
-    if (endsAtOnce && signalled) {
+    const std::int64_t now = monotonicNs();
+    if (endsAtOnce && signalled && now - firstSignalAt.load() >= kSameRequestNs) {
         removeRunTemporaries();
         ::_exit(128 + number);
     }
-    signalled = 1;
+    if (!signalled) {
+        firstSignalAt.store(now);
+        signalled = 1;
+    }
     const unsigned char byte = static_cast<unsigned char>(number);
     if (writeEnd >= 0) {
         [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);

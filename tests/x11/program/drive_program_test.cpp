@@ -286,10 +286,14 @@ TEST_F(ProgramSession, StartsSwitchesToolsTakesASkinAndEndsThroughTheCloseButton
 }
 
 // A logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C (SIGINT) ends the program in order: it exits of its
-// own, and a group key typed into an open Options window is stored as its close button would.
+// own, and a group key typed into an open Options window is stored as its close button would. So does the pair a
+// logout may send at once (SIGTERM, then SIGHUP): the companion does not cut the ordered end short.
 TEST_F(ProgramSession, AnEndSignalEndsTheProgramInOrderAndKeepsATypedGroupKey) {
-    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+    for (const std::vector<int>& numbers :
+         std::vector<std::vector<int>>{{SIGTERM}, {SIGHUP}, {SIGINT}, {SIGTERM, SIGHUP}}) {
+        const int number = numbers.front();
         SCOPED_TRACE(number);
+        SCOPED_TRACE(numbers.size());
         ended_ = false;
         std::filesystem::remove_all(home_ + "/config"); // each run starts from no settings
         startProgram();
@@ -301,10 +305,15 @@ TEST_F(ProgramSession, AnEndSignalEndsTheProgramInOrderAndKeepsATypedGroupKey) {
         const Rect optionsPlace = geometry(shownWindows("^Options$").front());
         // optMessage(1): in the Crypto Message frame (6, 3), second line; the key box then has the focus.
         clickAt(optionsPlace.x + 6 + 10 + 7, optionsPlace.y + 3 + 40 + 10);
-        const std::string key = "signal" + std::to_string(number);
+        const std::string key = "signal" + std::to_string(number) + "x" + std::to_string(numbers.size());
         type(key.c_str());
 
-        ASSERT_EQ(kill(pid_, number), 0);
+        // Stopped meanwhile, so that both arrive together.
+        ASSERT_EQ(kill(pid_, SIGSTOP), 0);
+        for (const int n : numbers) {
+            ASSERT_EQ(kill(pid_, n), 0);
+        }
+        ASSERT_EQ(kill(pid_, SIGCONT), 0);
         ASSERT_TRUE(programEnded(15s)) << "the process has ended";
         EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
         EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);

@@ -18,7 +18,9 @@ public:
     enum class Second {
         Received,   // every signal is received()
         EndsAtOnce, // a second signal ends the process at once (exit status 128 + its number), without waiting
-                    // for the event loop: the ordered end of the first may be held up, or the loop blocked
+                    // for the event loop: the ordered end of the first may be held up, or the loop blocked. One
+                    // within a second of the first is its companion (a logout sends SIGTERM and SIGHUP together)
+                    // and is only received().
     };
 
     explicit EndSignals(Second second = Second::Received, QObject* parent = nullptr);
