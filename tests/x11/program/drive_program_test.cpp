@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -85,7 +86,8 @@ protected:
         std::filesystem::remove_all(home_, ignored);
     }
 
-    void startProgram() {
+    // Its standard error goes to the file standardError() reads, or into errorPipe when given.
+    void startProgram(int errorPipe = -1) {
         pid_ = fork();
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
@@ -94,7 +96,8 @@ protected:
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             const std::string errors = home_ + "/stderr";
-            const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const int file =
+                errorPipe >= 0 ? errorPipe : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
             if (file >= 0) {
                 dup2(file, STDERR_FILENO);
             }
@@ -196,6 +199,49 @@ protected:
             },
             limit);
     }
+
+    // Opens Options from the Password Generator, chooses "Used the following Public/Group Key :" and types the key.
+    void typeGroupKeyInOptions(const char* key) {
+        ASSERT_TRUE(waitForTool("FormUtama"));
+        const Rect place = geometry(*shownTool());
+        clickAt(place.x + 587, place.y + 80);
+        ASSERT_TRUE(waitFor([&] { return shownWindows("^Options$").size() == 1; })) << "the Options window opens";
+        std::this_thread::sleep_for(300ms);
+        const Rect optionsPlace = geometry(shownWindows("^Options$").front());
+        clickAt(optionsPlace.x + 6 + 10 + 7, optionsPlace.y + 3 + 40 + 10);
+        type(key);
+    }
+
+    // The settings folder read-only while it lives: a read-only mount as root, whom modes do not stop; its mode
+    // otherwise. `reason` becomes the system's word for a write refused there.
+    class ReadOnlySettings {
+    public:
+        ReadOnlySettings(std::string folder, std::string& reason) : folder_(std::move(folder)) {
+            if (geteuid() == 0) {
+                mount_ = kavrino::testsupport::ScopedMount::readOnly(folder_, reason);
+                if (mount_) {
+                    reason = "Read-only file system";
+                }
+            } else if (chmod(folder_.c_str(), 0500) == 0) {
+                changed_ = true;
+                reason = "Permission denied";
+            }
+        }
+        ~ReadOnlySettings() {
+            mount_.reset();
+            if (changed_) {
+                chmod(folder_.c_str(), 0700);
+            }
+        }
+        ReadOnlySettings(const ReadOnlySettings&) = delete;
+        ReadOnlySettings& operator=(const ReadOnlySettings&) = delete;
+        bool ok() const { return mount_ != nullptr || changed_; }
+
+    private:
+        std::string folder_;
+        std::unique_ptr<kavrino::testsupport::ScopedMount> mount_;
+        bool changed_ = false;
+    };
 
     // What the program wrote to standard error.
     std::string standardError() const {
@@ -328,45 +374,49 @@ TEST_F(ProgramSession, AnEndSignalEndsTheProgramInOrderAndKeepsATypedGroupKey) {
 // and why the key could not be stored is on standard error instead of in a box that nobody may be there to close.
 TEST_F(ProgramSession, AnEndSignalWithAFailingSettingsWriteEndsAtOnceAndSaysWhyOnStandardError) {
     startProgram();
-    ASSERT_TRUE(waitForTool("FormUtama"));
-    const Rect place = geometry(*shownTool());
-    clickAt(place.x + 587, place.y + 80);
-    ASSERT_TRUE(waitFor([&] { return shownWindows("^Options$").size() == 1; })) << "the Options window opens";
-    std::this_thread::sleep_for(300ms);
-    const Rect optionsPlace = geometry(shownWindows("^Options$").front());
-    clickAt(optionsPlace.x + 6 + 10 + 7, optionsPlace.y + 3 + 40 + 10);
-    type("never stored");
-
-    const std::string folder = home_ + "/config/Kavrino";
-    const std::string file = folder + "/Kavrino.conf";
+    typeGroupKeyInOptions("never stored");
+    const std::string file = home_ + "/config/Kavrino/Kavrino.conf";
     std::ifstream before(file);
     const std::string stored((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
-    std::string why;
-    std::unique_ptr<kavrino::testsupport::ScopedMount> readOnly;
-    std::string reason = "Permission denied";
-    if (geteuid() == 0) {
-        readOnly = kavrino::testsupport::ScopedMount::readOnly(folder, why);
-        ASSERT_NE(readOnly, nullptr) << why;
-        reason = "Read-only file system";
-    } else {
-        ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
-    }
+    std::string reason;
+    const ReadOnlySettings readOnly(home_ + "/config/Kavrino", reason);
+    ASSERT_TRUE(readOnly.ok()) << reason;
 
     ASSERT_EQ(kill(pid_, SIGTERM), 0);
-    const bool ended = programEnded(2s);
-    if (!ended) {
-        readOnly.reset();
-        chmod(folder.c_str(), 0700);
-    }
-    ASSERT_TRUE(ended) << "the program still runs 2 s after SIGTERM";
+    ASSERT_TRUE(programEnded(2s)) << "the program still runs 2 s after SIGTERM";
     EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
     EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
     const std::string expected = "The settings could not be saved to \"" + file + "\": " + reason + ".";
     EXPECT_NE(standardError().find(expected), std::string::npos) << standardError();
     std::ifstream after(file);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), stored);
-    readOnly.reset();
-    chmod(folder.c_str(), 0700);
+}
+
+// An ordered end held up all the same (here its report waits on a standard error that nobody reads) is ended by a
+// second signal a moment later, at once.
+TEST_F(ProgramSession, ASecondSignalEndsAnOrderedEndThatIsHeldUp) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    startProgram(ends[1]);
+    typeGroupKeyInOptions("held up");
+    std::string reason;
+    const ReadOnlySettings readOnly(home_ + "/config/Kavrino", reason);
+    ASSERT_TRUE(readOnly.ok()) << reason;
+    // Filled to the brim while the program writes nothing there; its next write waits.
+    ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+    const std::string filler(4096, '.');
+    while (write(ends[1], filler.data(), filler.size()) > 0) {
+    }
+    ASSERT_EQ(fcntl(ends[1], F_SETFL, 0), 0);
+    close(ends[1]);
+
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    EXPECT_FALSE(programEnded(1200ms)) << "the ordered end is held up";
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    ASSERT_TRUE(programEnded(2s)) << "the program still runs 2 s after the second signal";
+    EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 128 + SIGTERM);
+    close(ends[0]);
 }
 
 } // namespace
