@@ -12,13 +12,16 @@
 #include <kavrino/toolkit/platform/x11_editor.h>
 #include <kavrino/toolkit/platform/x11_window_shapes.h>
 
+#include <utility>
+
 int main(int argc, char** argv) {
     kavrino::shell::Application app(argc, argv);
     QApplication::setApplicationName(kavrino::toolkit::appTitle());
     // Only the exit splash ends the program; a tab switch or a closed Options window never does.
     QApplication::setQuitOnLastWindowClosed(false);
-    // From here on a logout, kill or Ctrl+C ends the program in order rather than at once.
-    kavrino::toolkit::EndSignals endSignals;
+    // From here on a logout, kill or Ctrl+C ends the program in order rather than at once; a second one ends it at
+    // once, should the first be held up.
+    kavrino::toolkit::EndSignals endSignals(kavrino::toolkit::EndSignals::Second::EndsAtOnce);
 
     kavrino::toolkit::QtDialogs dialogs;
     kavrino::toolkit::SystemClock clock;
@@ -33,7 +36,9 @@ int main(int argc, char** argv) {
 
     kavrino::shell::Program program(services);
     kavrino::shell::ToolPeers peers(program);
-    program.setWindows(kavrino::shell::programWindows(program, peers, services));
+    kavrino::shell::Program::Windows windows = kavrino::shell::programWindows(program, peers, services);
+    kavrino::shell::watchFileRuns(windows, endSignals);
+    program.setWindows(std::move(windows));
     QObject::connect(&endSignals, &kavrino::toolkit::EndSignals::received, &program,
                      [&program] { program.endInOrder(); });
     kavrino::shell::trapErrors("start-up", [&] { program.start(); });

@@ -124,6 +124,8 @@ void Program::endInOrder() {
         return;
     }
     ending_ = true;
+    // Nobody may be there to answer a box: a failure on the way out is written to standard error instead.
+    services_.dialogs.endWithoutBoxes();
     if (frmOptions* options = options_.loaded()) {
         options->storeGroupKey();
     }

@@ -12,6 +12,7 @@
 #include <kavrino/tools/frmBrowse2.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPixmap>
@@ -107,6 +108,23 @@ Program::Windows programWindows(Program& program, ToolPeers& peers, const toolki
     };
     windows.exitSplash = [services] { return std::make_unique<Splash2>(services); };
     return windows;
+}
+
+void watchFileRuns(Program::Windows& windows, toolkit::EndSignals& endSignals) {
+    windows.loaded[2] = [before = std::move(windows.loaded[2]), &endSignals](toolkit::Form& window) {
+        if (before) {
+            before(window);
+        }
+        auto* files = qobject_cast<tools::FormFiles*>(&window);
+        if (!files) {
+            return;
+        }
+        QObject::connect(files, &tools::FormFiles::runStarted, &endSignals, [&endSignals](const QString& output) {
+            endSignals.setRunOutput(QFile::encodeName(output).toStdString());
+        });
+        QObject::connect(files, &tools::FormFiles::runEnded, &endSignals,
+                         [&endSignals] { endSignals.setRunOutput({}); });
+    };
 }
 
 } // namespace kavrino::shell

@@ -283,6 +283,7 @@ void FormFiles::runOrStop() {
     RunProgress progress(*this);
     const QPointer<FormFiles> alive(this);
     running_ = true;
+    emit runStarted(output);
     const engine::CryptFileResult result =
         engine::CryptFile(toolkit::localPath(input), toolkit::localPath(output), toolkit::toAnsi(txtKeyword->text()),
                           optJenis->value(0), progress, runOptions);

@@ -214,12 +214,17 @@ TEST_F(ProgramWindowsTest, AnEndSignalDuringAFileRunStopsItCleanlyThenEnds) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto& files = tool<tools::FormFiles>(2);
+    // As the program wires them: the end signals know the output of a run under way.
+    Program::Windows watched;
+    watchFileRuns(watched, endSignals);
+    watched.loaded[2](files);
     files.runOptions.unnamedTemporary = false;
     files.runOptions.blockBytes = 1 << 20;
     const QString output = readyFileRun(dir);
     ASSERT_FALSE(output.isEmpty());
 
     QStringList duringRun;
+    std::string runOutputAtSignal;
     int quitsAtSignal = -1;
     QTimer watcher;
     watcher.setInterval(0);
@@ -227,6 +232,7 @@ TEST_F(ProgramWindowsTest, AnEndSignalDuringAFileRunStopsItCleanlyThenEnds) {
         if (files.cmdGenerate->text() == QStringLiteral("Halt") && files.ProsesBar->width() > 1) {
             watcher.stop();
             duringRun = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            runOutputAtSignal = endSignals.runOutput();
             quitsAtSignal = fakes.desktop.quits;
             std::raise(SIGTERM);
         }
@@ -236,6 +242,8 @@ TEST_F(ProgramWindowsTest, AnEndSignalDuringAFileRunStopsItCleanlyThenEnds) {
 
     EXPECT_EQ(quitsAtSignal, 0);
     EXPECT_EQ(duringRun.size(), 2) << "the input and the run's temporary file";
+    EXPECT_EQ(runOutputAtSignal, QFile::encodeName(output).toStdString());
+    EXPECT_EQ(endSignals.runOutput(), "") << "the run has ended";
     EXPECT_EQ(fakes.desktop.quits, 1);
     EXPECT_TRUE(fakes.dialogs.shown.empty()) << "no box on the way out";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
@@ -255,6 +263,45 @@ TEST_F(ProgramWindowsTest, AnEndSignalStoresTheGroupKeyOfAnOpenOptionsWindowThen
     EXPECT_EQ(fakes.desktop.quits, 1);
     program.endInOrder();
     EXPECT_EQ(fakes.desktop.quits, 1) << "once";
+}
+
+// A settings store that cannot write, and says so in a box as the real one does.
+class FailingSettings : public toolkit::testing::MemorySettings {
+public:
+    explicit FailingSettings(toolkit::Dialogs& dialogs) : dialogs_(dialogs) {}
+    void write(const QString&, const QString&, const QString&) override {
+        dialogs_.msgBox(QStringLiteral("The settings could not be saved"), toolkit::Buttons::Ok,
+                        toolkit::Icon::Critical);
+    }
+
+private:
+    toolkit::Dialogs& dialogs_;
+};
+
+// The ordered end waits for nobody: the failure to store an open Options window's group key is written to
+// standard error instead of a box, and the program ends.
+TEST(ProgramEnd, AFailureOnTheWayOutGoesToStandardErrorInsteadOfABox) {
+    toolkit::testing::FakeServices fakes;
+    FailingSettings settings(fakes.dialogs);
+    const toolkit::Services services{fakes.dialogs, fakes.clock,   fakes.random,      settings,
+                                     fakes.editor,  fakes.desktop, fakes.windowShapes};
+    Program program(services);
+    ToolPeers peers(program);
+    Program::Windows windows = programWindows(program, peers, services);
+    windows.startSplash = nullptr;
+    program.setWindows(std::move(windows));
+    program.start();
+    program.showOptions();
+    frmOptions* options = program.loadedOptions();
+    ASSERT_NE(options, nullptr);
+    options->optMessage[1]->click();
+    options->txtPublickey->setText(QStringLiteral("typed key"));
+    const std::size_t boxesBefore = fakes.dialogs.shown.size();
+
+    program.endInOrder();
+    EXPECT_EQ(fakes.dialogs.shown.size(), boxesBefore) << "no box on the way out";
+    EXPECT_EQ(fakes.dialogs.standardError, QStringList{QStringLiteral("The settings could not be saved")});
+    EXPECT_EQ(fakes.desktop.quits, 1);
 }
 
 TEST_F(ProgramWindowsTest, TheDialogsReachTheToolsControls) {

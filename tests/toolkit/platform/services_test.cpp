@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -24,10 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavrino::toolkit {
 namespace {
@@ -324,7 +329,8 @@ TEST_F(Settings, AReadOnlyFileOrFolderStaysSoAndTheFailureIsToldOnce) {
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, failed);
     EXPECT_EQ(IniSettings(path()).read("Skin", "PG", "0"), QStringLiteral("3"));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kavrino.conf"});
+    // Nothing left behind but the lock file of the writes that got through.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"Kavrino.conf", "Kavrino.conf.lock"}));
     ::chmod(QFile::encodeName(folder).constData(), 0700);
 }
 
@@ -368,6 +374,149 @@ TEST_F(Settings, TighteningOnlyTakesGroupAndOtherBitsAway) {
     store.write("Skin", "PG", "3");
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// Each damaged file gets a copy of its own, in the same instance and in a later one: a copy kept before is never
+// written over, and each box names the copy that holds what it speaks of.
+TEST_F(Settings, DamagedFilesInARowEachKeepACopyOfTheirOwn) {
+    const QByteArray damaged[] = {"[Skin\nPG=1\n", "[CM]\nPK=\"open\n", QByteArray("\0\0", 2)};
+    const QString kept[] = {path() + ".damaged", path() + ".damaged-2", path() + ".damaged-3"};
+    ScriptedDialogs dialogs;
+    IniSettings store(path(), &dialogs);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        writeRaw(damaged[n]);
+        if (n == 2) {
+            // A new start finds the earlier copies there.
+            IniSettings later(path(), &dialogs);
+            later.check();
+        } else {
+            EXPECT_EQ(store.read("Skin", "PG", "0"), QStringLiteral("0"));
+        }
+        ASSERT_EQ(dialogs.shown.size(), static_cast<std::size_t>(n + 1));
+        EXPECT_EQ(dialogs.shown[n].text, QStringLiteral("The settings file \"%1\" could not be read (its contents are "
+                                                        "damaged). It has been kept as \"%2\", and the default "
+                                                        "settings are used.")
+                                             .arg(path(), kept[n]));
+        store.write("Skin", "PG", "2");
+        EXPECT_TRUE(store.lastWriteOk());
+    }
+    for (int n = 0; n < 3; ++n) {
+        QFile copy(kept[n]);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << kept[n].toStdString();
+        EXPECT_EQ(copy.readAll(), damaged[n]);
+    }
+    EXPECT_EQ(IniSettings(path()).read("Skin", "PG", "0"), QStringLiteral("2"));
+}
+
+QByteArray linkText(const QString& link) {
+    QByteArray text(4096, '\0');
+    const ssize_t n =
+        ::readlink(QFile::encodeName(link).constData(), text.data(), static_cast<std::size_t>(text.size()));
+    return n < 0 ? QByteArray() : text.left(n);
+}
+
+// A settings file kept elsewhere (a dotfiles folder) through a link: reads and writes reach the file the link
+// names, which a dangling link gets made; the link stays a link, the other folder keeps its mode, and only the
+// program's own folder is tightened. A damaged file there is kept aside beside it.
+TEST_F(Settings, ALinkedFileIsWrittenThroughAndOnlyTheProgramsOwnFolderIsTightened) {
+    struct Case {
+        const char* name;
+        QString link;      // where the settings link points, relative to the program's folder or absolute
+        QByteArray before; // what the file named holds first; empty: it does not exist
+        QString file;      // the file finally named, under dir
+    };
+    const QString own = dir.filePath("cfg/Kavrino");
+    const QString dots = dir.filePath("dots");
+    const Case cases[] = {
+        {"relative", "../../dots/kavrino.conf", "[CF]\nROF=\"1\"\n", "dots/kavrino.conf"},
+        {"absolute", dots + "/kavrino.conf", "[CF]\nROF=\"1\"\n", "dots/kavrino.conf"},
+        {"a link to a link", "../../dots/second", "[CF]\nROF=\"1\"\n", "dots/kavrino.conf"},
+        {"dangling", "../../dots/kavrino.conf", "", "dots/kavrino.conf"},
+        {"dangling, to a link", "../../dots/second", "", "dots/kavrino.conf"},
+        {"damaged", "../../dots/kavrino.conf", "[CF\n", "dots/kavrino.conf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(own));
+        ASSERT_TRUE(QDir().mkpath(dots));
+        ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dots).constData(), 0755), 0);
+        ASSERT_EQ(::symlink("kavrino.conf", QFile::encodeName(dots + "/second").constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(c.link).constData(), QFile::encodeName(path()).constData()), 0);
+        const QString file = dir.filePath(c.file);
+        if (!c.before.isEmpty()) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.before);
+        }
+
+        ScriptedDialogs dialogs;
+        IniSettings store(path(), &dialogs);
+        const bool damaged = c.before.startsWith("[CF\n");
+        const bool readable = !c.before.isEmpty() && !damaged;
+        EXPECT_EQ(store.read("CF", "ROF", "2"), readable ? QStringLiteral("1") : QStringLiteral("2"));
+        store.write("CM", "PK", "through");
+        EXPECT_TRUE(store.lastWriteOk());
+
+        EXPECT_TRUE(QFileInfo(path()).isSymLink());
+        EXPECT_EQ(QFile::decodeName(linkText(path())), c.link);
+        EXPECT_EQ(IniSettings(file).read("CM", "PK", "0"), QStringLiteral("through"));
+        EXPECT_EQ(IniSettings(file).read("CF", "ROF", "2"), readable ? QStringLiteral("1") : QStringLiteral("2"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << "it holds the group key";
+        ASSERT_EQ(::stat(QFile::encodeName(dots).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0755u) << "not the program's folder";
+        ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        // Nothing left beside the file but what belongs there.
+        QStringList expected{"kavrino.conf", "second"};
+        if (damaged) {
+            expected.insert(1, "kavrino.conf.damaged");
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_TRUE(dialogs.shown[0].text.contains("kept as \"" + file + ".damaged\""))
+                << dialogs.shown[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty());
+        }
+        EXPECT_EQ(QDir(dots).entryList(QDir::Files | QDir::System | QDir::Hidden), expected);
+    }
+}
+
+// Two instances writing at the very same time, 300 keys each, one write per key: every key of both is in the
+// file afterwards. Each write reads the file again under the lock and changes only its own key.
+TEST_F(Settings, TwoProcessesWritingAtOnceKeepEachOthersKeys) {
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("cfg/Kavrino")));
+    const QString start = dir.filePath("start");
+    QProcess first, second;
+    const QString count = QStringLiteral("300");
+    first.start(QStringLiteral(KAVRINO_SETTINGS_WRITER), {path(), "a", count, start});
+    second.start(QStringLiteral(KAVRINO_SETTINGS_WRITER), {path(), "b", count, start});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(second.waitForStarted(10000));
+    QFile go(start);
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    ASSERT_TRUE(first.waitForFinished(120000));
+    ASSERT_TRUE(second.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+    IniSettings store(path());
+    QStringList missing;
+    for (const QString prefix : {"a", "b"}) {
+        for (int n = 1; n <= 300; ++n) {
+            if (store.read("Race", prefix + QString::number(n), "") != QString::number(n)) {
+                missing << prefix + QString::number(n);
+            }
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " lost, such as " << missing.value(0).toStdString();
+    EXPECT_EQ(QDir(dir.filePath("cfg/Kavrino")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Kavrino.conf", "Kavrino.conf.lock"}));
 }
 
 TEST(SettingsPath, UnderTheUsersConfigFolder) {
@@ -472,6 +621,51 @@ TEST(QtDialogs, InputBoxAnswersTheTextOrEmptyOnCancel) {
 }
 
 // ---- screen
+
+// While the program ends, nobody may be there to click: every message goes to standard error, answered at once,
+// and no box opens.
+TEST(QtDialogs, OnceEndingMessagesGoToStandardErrorAndAreAnsweredAtOnce) {
+    QtDialogs dialogs;
+    dialogs.endWithoutBoxes();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray captured = QFile::encodeName(dir.filePath("stderr"));
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(captured.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    bool boxOpened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxOpened = true;
+            box->close();
+        }
+    });
+    watch.start(0);
+    const Answer ok = dialogs.msgBox("The settings could not be saved to \"/x/Kavrino.conf\": Read-only file system.",
+                                     Buttons::Ok, Icon::Critical);
+    const Answer yesNo = dialogs.msgBox("Remove?\r\nReally", Buttons::YesNo, Icon::Question, "Confirmation");
+    const QString typed = dialogs.inputBox("Type new filename ", "Paste File", "copy.txt");
+    const QString folder = dialogs.pickFolder(nullptr, "Select Folder");
+    QTest::qWait(20);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+
+    EXPECT_EQ(ok, Answer::Ok);
+    EXPECT_EQ(yesNo, Answer::No) << "the answer that changes nothing";
+    EXPECT_EQ(typed, QString());
+    EXPECT_EQ(folder, QString());
+    EXPECT_FALSE(boxOpened);
+    QFile written(QFile::decodeName(captured));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(),
+              QByteArray("Kavrino: The settings could not be saved to \"/x/Kavrino.conf\": Read-only "
+                         "file system.\nConfirmation: Remove?\nReally\n"));
+}
 
 TEST(Screen, TwipsPerPixelFollowTheLogicalResolution) {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -3,6 +3,7 @@
 // same reason (X11 defines None).
 #include <gtest/gtest.h>
 
+#include "../../support/scoped_mount.h"
 #include "program_support.h"
 
 #include <X11/Xutil.h>
@@ -14,11 +15,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,7 +86,8 @@ protected:
         std::filesystem::remove_all(home_, ignored);
     }
 
-    void startProgram() {
+    // Its standard error goes to the file standardError() reads, or into errorPipe when given.
+    void startProgram(int errorPipe = -1) {
         pid_ = fork();
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {
@@ -89,6 +95,12 @@ protected:
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            const std::string errors = home_ + "/stderr";
+            const int file =
+                errorPipe >= 0 ? errorPipe : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (file >= 0) {
+                dup2(file, STDERR_FILENO);
+            }
             execl(KAVRINO_PROGRAM, KAVRINO_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -188,6 +200,55 @@ protected:
             limit);
     }
 
+    // Opens Options from the Password Generator, chooses "Used the following Public/Group Key :" and types the key.
+    void typeGroupKeyInOptions(const char* key) {
+        ASSERT_TRUE(waitForTool("FormUtama"));
+        const Rect place = geometry(*shownTool());
+        clickAt(place.x + 587, place.y + 80);
+        ASSERT_TRUE(waitFor([&] { return shownWindows("^Options$").size() == 1; })) << "the Options window opens";
+        std::this_thread::sleep_for(300ms);
+        const Rect optionsPlace = geometry(shownWindows("^Options$").front());
+        clickAt(optionsPlace.x + 6 + 10 + 7, optionsPlace.y + 3 + 40 + 10);
+        type(key);
+    }
+
+    // The settings folder read-only while it lives: a read-only mount as root, whom modes do not stop; its mode
+    // otherwise. `reason` becomes the system's word for a write refused there.
+    class ReadOnlySettings {
+    public:
+        ReadOnlySettings(std::string folder, std::string& reason) : folder_(std::move(folder)) {
+            if (geteuid() == 0) {
+                mount_ = kavrino::testsupport::ScopedMount::readOnly(folder_, reason);
+                if (mount_) {
+                    reason = "Read-only file system";
+                }
+            } else if (chmod(folder_.c_str(), 0500) == 0) {
+                changed_ = true;
+                reason = "Permission denied";
+            }
+        }
+        ~ReadOnlySettings() {
+            mount_.reset();
+            if (changed_) {
+                chmod(folder_.c_str(), 0700);
+            }
+        }
+        ReadOnlySettings(const ReadOnlySettings&) = delete;
+        ReadOnlySettings& operator=(const ReadOnlySettings&) = delete;
+        bool ok() const { return mount_ != nullptr || changed_; }
+
+    private:
+        std::string folder_;
+        std::unique_ptr<kavrino::testsupport::ScopedMount> mount_;
+        bool changed_ = false;
+    };
+
+    // What the program wrote to standard error.
+    std::string standardError() const {
+        std::ifstream file(home_ + "/stderr");
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+
     Display* display_ = nullptr;
     xdo_t* xdo_ = nullptr;
     std::string home_;
@@ -271,10 +332,14 @@ TEST_F(ProgramSession, StartsSwitchesToolsTakesASkinAndEndsThroughTheCloseButton
 }
 
 // A logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C (SIGINT) ends the program in order: it exits of its
-// own, and a group key typed into an open Options window is stored as its close button would.
+// own, and a group key typed into an open Options window is stored as its close button would. So does the pair a
+// logout may send at once (SIGTERM, then SIGHUP): the companion does not cut the ordered end short.
 TEST_F(ProgramSession, AnEndSignalEndsTheProgramInOrderAndKeepsATypedGroupKey) {
-    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+    for (const std::vector<int>& numbers :
+         std::vector<std::vector<int>>{{SIGTERM}, {SIGHUP}, {SIGINT}, {SIGTERM, SIGHUP}}) {
+        const int number = numbers.front();
         SCOPED_TRACE(number);
+        SCOPED_TRACE(numbers.size());
         ended_ = false;
         std::filesystem::remove_all(home_ + "/config"); // each run starts from no settings
         startProgram();
@@ -286,10 +351,15 @@ TEST_F(ProgramSession, AnEndSignalEndsTheProgramInOrderAndKeepsATypedGroupKey) {
         const Rect optionsPlace = geometry(shownWindows("^Options$").front());
         // optMessage(1): in the Crypto Message frame (6, 3), second line; the key box then has the focus.
         clickAt(optionsPlace.x + 6 + 10 + 7, optionsPlace.y + 3 + 40 + 10);
-        const std::string key = "signal" + std::to_string(number);
+        const std::string key = "signal" + std::to_string(number) + "x" + std::to_string(numbers.size());
         type(key.c_str());
 
-        ASSERT_EQ(kill(pid_, number), 0);
+        // Stopped meanwhile, so that both arrive together.
+        ASSERT_EQ(kill(pid_, SIGSTOP), 0);
+        for (const int n : numbers) {
+            ASSERT_EQ(kill(pid_, n), 0);
+        }
+        ASSERT_EQ(kill(pid_, SIGCONT), 0);
         ASSERT_TRUE(programEnded(15s)) << "the process has ended";
         EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
         EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
@@ -297,6 +367,56 @@ TEST_F(ProgramSession, AnEndSignalEndsTheProgramInOrderAndKeepsATypedGroupKey) {
         const std::string settings((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_NE(settings.find("PK=\"" + key + "\""), std::string::npos) << settings;
     }
+}
+
+// The ordered end waits for nobody: with Options open, a group key typed and the settings folder turned read-only
+// (a read-only mount as root, whom modes do not stop; its mode otherwise), SIGTERM ends the program within 2 s,
+// and why the key could not be stored is on standard error instead of in a box that nobody may be there to close.
+TEST_F(ProgramSession, AnEndSignalWithAFailingSettingsWriteEndsAtOnceAndSaysWhyOnStandardError) {
+    startProgram();
+    typeGroupKeyInOptions("never stored");
+    const std::string file = home_ + "/config/Kavrino/Kavrino.conf";
+    std::ifstream before(file);
+    const std::string stored((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    std::string reason;
+    const ReadOnlySettings readOnly(home_ + "/config/Kavrino", reason);
+    ASSERT_TRUE(readOnly.ok()) << reason;
+
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    ASSERT_TRUE(programEnded(2s)) << "the program still runs 2 s after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+    const std::string expected = "The settings could not be saved to \"" + file + "\": " + reason + ".";
+    EXPECT_NE(standardError().find(expected), std::string::npos) << standardError();
+    std::ifstream after(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), stored);
+}
+
+// An ordered end held up all the same (here its report waits on a standard error that nobody reads) is ended by a
+// second signal a moment later, at once.
+TEST_F(ProgramSession, ASecondSignalEndsAnOrderedEndThatIsHeldUp) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    startProgram(ends[1]);
+    typeGroupKeyInOptions("held up");
+    std::string reason;
+    const ReadOnlySettings readOnly(home_ + "/config/Kavrino", reason);
+    ASSERT_TRUE(readOnly.ok()) << reason;
+    // Filled to the brim while the program writes nothing there; its next write waits.
+    ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+    const std::string filler(4096, '.');
+    while (write(ends[1], filler.data(), filler.size()) > 0) {
+    }
+    ASSERT_EQ(fcntl(ends[1], F_SETFL, 0), 0);
+    close(ends[1]);
+
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    EXPECT_FALSE(programEnded(1200ms)) << "the ordered end is held up";
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    ASSERT_TRUE(programEnded(2s)) << "the program still runs 2 s after the second signal";
+    EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 128 + SIGTERM);
+    close(ends[0]);
 }
 
 } // namespace

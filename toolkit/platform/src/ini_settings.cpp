@@ -1,19 +1,23 @@
 #include <kavrino/toolkit/platform/ini_settings.h>
 
-#include <QDir>
+#include <kavrino/toolkit/atomic_file.h>
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -315,74 +319,167 @@ int makeFolder(const QByteArray& folder) {
     return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t r = ::write(fd, data, static_cast<std::size_t>(left));
-        if (r < 0 && errno == EINTR) {
-            continue;
-        }
-        if (r <= 0) {
-            return false;
-        }
-        data += r;
-        left -= r;
+// The same file with its folder as the system names it (no "..", no linked folders), where that folder exists.
+QByteArray plainPath(const QByteArray& file) {
+    char* folder = ::realpath(folderOf(file).constData(), nullptr);
+    if (!folder) {
+        return file;
     }
-    return true;
+    QByteArray plain(folder);
+    std::free(folder);
+    return (plain.endsWith('/') ? plain : plain + '/') + file.mid(file.lastIndexOf('/') + 1);
 }
 
-// Replaces the file at path with bytes through a temporary file beside it; 0 or the system's error number.
-// The folder and the file lose their group and other bits; one the user made read-only is not written.
-int replaceFile(const QByteArray& path, const QByteArray& bytes) {
-    const QByteArray folder = folderOf(path);
+// The file a chain of symbolic links ends at; it need not exist (a dangling link names the file to create).
+// 0 or the system's error number.
+int followLinks(const QByteArray& path, QByteArray& file) {
+    file = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(file.constData(), &st) != 0) {
+            if (errno != ENOENT) {
+                return errno;
+            }
+            if (hops > 0) {
+                file = plainPath(file);
+            }
+            return 0;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (hops > 0) {
+                file = plainPath(file);
+            }
+            return 0;
+        }
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(file.constData(), target.data(), static_cast<std::size_t>(target.size()));
+        if (n < 0) {
+            return errno;
+        }
+        if (n >= target.size()) {
+            return ENAMETOOLONG;
+        }
+        target.truncate(n);
+        file = target.startsWith('/') ? target : folderOf(file) + '/' + target;
+    }
+    return ELOOP;
+}
+
+// Gives the file the name `to` unless something is there already (EEXIST); 0 or the system's error number.
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+    // A file system that cannot refuse in the rename: a second link fails on a taken name.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS) {
+        return errno;
+    }
+    // Neither (FAT): look just before the rename; the settings lock keeps our own instances apart.
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) {
+        return EEXIST;
+    }
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// Moves a damaged file to the first free name of "<file>.damaged", "<file>.damaged-2", ..., so that no copy kept
+// before is ever written over; 0 or the system's error number.
+int keepAside(const QByteArray& file, QByteArray& kept) {
+    for (int n = 1; n <= 1000; ++n) {
+        QByteArray name = file + ".damaged";
+        if (n > 1) {
+            name += '-' + QByteArray::number(n);
+        }
+        const int error = renameWithoutReplacing(file, name);
+        if (error == 0) {
+            kept = name;
+            return 0;
+        }
+        if (error != EEXIST) {
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
+// An exclusive flock on "<file>.lock" beside the settings file, held while it lives, so that instances change the
+// file one at a time. Without one (a read-only folder, a lock file that cannot be opened) it holds nothing: the
+// write then fails or goes ahead on its own.
+class SettingsLock {
+public:
+    SettingsLock(const QByteArray& file, bool mayCreate) {
+        const QByteArray name = file + ".lock";
+        if (mayCreate) {
+            fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        }
+        if (fd_ < 0) {
+            fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        }
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~SettingsLock() {
+        if (fd_ >= 0) {
+            ::close(fd_); // lets the lock go
+        }
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Replaces the file at path with bytes at once: on failure the file is as it was and nothing is left beside it.
+// A new file is made 0600, an existing one keeps its mode; a link is written through to the file it names.
+// 0 or the system's error number.
+int writeSettingsFile(const QByteArray& path, const QByteArray& bytes) {
+    return writeFileAtomically(path.toStdString(),
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// The program's own folder, made 0700 where missing and stripped of group and other bits; a folder reached
+// through a link is someone else's and left as it is. 0 or the system's error number.
+int prepareOwnFolder(const QByteArray& folder) {
     if (const int error = makeFolder(folder)) {
         return error;
     }
     struct stat st {};
-    if (::stat(folder.constData(), &st) != 0) {
-        return errno;
-    }
-    if ((st.st_mode & 077) != 0) {
+    if (::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0) {
         ::chmod(folder.constData(), st.st_mode & 07700);
     }
-    // Permission bits do not hold back root: the user's read-only choice is honoured here all the same.
+    return 0;
+}
+
+// Whether the settings may go to `file` (the file itself, links followed): a folder or a file its owner made
+// read-only is honoured, also by root. A looser existing file loses its group and other bits first, as it holds
+// the group key in the clear. 0 or the system's error number.
+int mayWrite(const QByteArray& file) {
+    struct stat st {};
+    if (::stat(folderOf(file).constData(), &st) != 0) {
+        return errno;
+    }
     if ((st.st_mode & S_IWUSR) == 0) {
         return EACCES;
     }
-    mode_t mode = 0600;
-    if (::stat(path.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            return EISDIR;
-        }
-        if ((st.st_mode & S_IWUSR) == 0) {
-            return EACCES;
-        }
-        mode = st.st_mode & 0700;
+    if (::stat(file.constData(), &st) != 0) {
+        return errno == ENOENT ? 0 : errno;
     }
-    QByteArray temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
+    if (S_ISDIR(st.st_mode)) {
+        return EISDIR;
     }
-    int error = 0;
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        error = errno;
+    if ((st.st_mode & S_IWUSR) == 0) {
+        return EACCES;
     }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(temporary.constData(), path.constData()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.constData());
-        return error;
-    }
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if ((st.st_mode & 077) != 0) {
+        ::chmod(file.constData(), st.st_mode & 0700);
     }
     return 0;
 }
@@ -398,8 +495,9 @@ struct IniSettings::Cache {
     Ini ini;
     Stamp stamp;
     bool valid = false;
-    // A damaged file that could not be moved aside; the next write tries again.
+    // A damaged file that could not be moved aside, and why; the next write tries again.
     bool damagedInPlace = false;
+    int asideError = 0;
     bool damageTold = false;
 };
 
@@ -414,7 +512,7 @@ void IniSettings::tell(const QString& text) {
     }
 }
 
-void IniSettings::refresh() {
+void IniSettings::refresh(bool locked) {
     const QByteArray local = QFile::encodeName(path_);
     struct stat st {};
     Stamp now;
@@ -452,18 +550,33 @@ void IniSettings::refresh() {
             reason = QStringLiteral("its contents are damaged");
         }
     }
-    // Keep a damaged file beside the new one rather than write over what it holds.
-    const QString aside = path_ + QStringLiteral(".damaged");
-    if (now.exists && S_ISREG(st.st_mode) && folderWritable(local) &&
-        ::rename(local.constData(), QFile::encodeName(aside).constData()) == 0) {
-        cache_->stamp = Stamp{};
-        cache_->damageTold = true;
-        tell(QStringLiteral("The settings file \"%1\" could not be read (%2). It has been kept as \"%3\", and the "
-                            "default settings are used.")
-                 .arg(path_, reason, aside));
-        return;
+    // Keep a damaged file beside the new one rather than write over what it holds. Through a link, the file it
+    // names is kept aside in its own folder, and the link stays.
+    QByteArray file;
+    const bool regular = now.exists && S_ISREG(st.st_mode);
+    if (regular && followLinks(local, file) == 0 && folderWritable(file)) {
+        if (!locked) {
+            // Another instance may be moving it too, or may have written a good file meanwhile: look again with
+            // the lock held.
+            const SettingsLock lock(local, folderWritable(local));
+            cache_->valid = false;
+            refresh(true);
+            return;
+        }
+        QByteArray kept;
+        cache_->asideError = keepAside(file, kept);
+        if (cache_->asideError == 0) {
+            cache_->stamp = Stamp{};
+            cache_->damageTold = true;
+            tell(QStringLiteral("The settings file \"%1\" could not be read (%2). It has been kept as \"%3\", and "
+                                "the default settings are used.")
+                     .arg(path_, reason, QFile::decodeName(kept)));
+            return;
+        }
+    } else {
+        cache_->asideError = EACCES;
     }
-    cache_->damagedInPlace = now.exists && S_ISREG(st.st_mode);
+    cache_->damagedInPlace = regular;
     if (!cache_->damageTold) {
         cache_->damageTold = true;
         tell(QStringLiteral("The settings file \"%1\" could not be read (%2). The default settings are used.")
@@ -472,11 +585,11 @@ void IniSettings::refresh() {
 }
 
 void IniSettings::check() {
-    refresh();
+    refresh(false);
 }
 
 QString IniSettings::read(const QString& section, const QString& key, const QString& defaultValue) {
-    refresh();
+    refresh(false);
     // The last of repeated names wins, as it would have been written last.
     QString value = defaultValue;
     for (const Section& s : cache_->ini) {
@@ -493,7 +606,12 @@ QString IniSettings::read(const QString& section, const QString& key, const QStr
 }
 
 void IniSettings::write(const QString& section, const QString& key, const QString& value) {
-    refresh();
+    const QByteArray local = QFile::encodeName(path_);
+    int error = prepareOwnFolder(folderOf(local));
+    // With the lock held, the file as it is now, with what other instances wrote: only this key changes in it.
+    const SettingsLock lock(local, error == 0 && folderWritable(local));
+    cache_->valid = false;
+    refresh(true);
     Ini ini = cache_->ini;
     Section* target = nullptr;
     for (Section& s : ini) {
@@ -516,23 +634,19 @@ void IniSettings::write(const QString& section, const QString& key, const QStrin
         target->entries.push_back({key, value});
     }
 
-    // A link to the file (a dotfiles folder) stays a link: the file it points to is replaced.
-    QString file = path_;
-    if (const QFileInfo info(path_); info.isSymLink() && !info.canonicalFilePath().isEmpty()) {
-        file = info.canonicalFilePath();
-    }
-    const QByteArray local = QFile::encodeName(file);
-    int error = 0;
-    if (cache_->damagedInPlace) {
-        if (!folderWritable(local)) {
-            error = EACCES;
-        } else if (::rename(local.constData(), QFile::encodeName(path_ + QStringLiteral(".damaged")).constData()) !=
-                   0) {
-            error = errno;
-        }
+    // A link to the file (a dotfiles folder) stays a link: the file it names is written, or made.
+    QByteArray file;
+    if (error == 0 && cache_->damagedInPlace) {
+        error = cache_->asideError;
     }
     if (error == 0) {
-        error = replaceFile(local, render(ini));
+        error = followLinks(local, file);
+    }
+    if (error == 0) {
+        error = mayWrite(file);
+    }
+    if (error == 0) {
+        error = writeSettingsFile(file, render(ini));
     }
     lastWriteOk_ = error == 0;
     if (error != 0) {
@@ -546,7 +660,7 @@ void IniSettings::write(const QString& section, const QString& key, const QStrin
     cache_->ini = std::move(ini);
     cache_->damagedInPlace = false;
     struct stat st {};
-    cache_->stamp = ::stat(QFile::encodeName(path_).constData(), &st) == 0 ? stampOf(st) : Stamp{};
+    cache_->stamp = ::stat(local.constData(), &st) == 0 ? stampOf(st) : Stamp{};
 }
 
 } // namespace kavrino::toolkit

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kavrino::toolkit {
 
@@ -68,6 +69,12 @@ protected:
 } // namespace
 
 Answer QtDialogs::msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    if (withoutBoxes_) {
+        const QString line = titleOr(title) + QStringLiteral(": ") + shownLines(text) + u'\n';
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
     BesideOwnerBox box(qtIcon(icon), titleOr(title), shownLines(text), QMessageBox::NoButton,
                        QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
@@ -87,6 +94,9 @@ Answer QtDialogs::msgBox(const QString& text, Buttons buttons, Icon icon, const 
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    if (withoutBoxes_) {
+        return {};
+    }
     bool ok = false;
     const QString answer = QInputDialog::getText(QApplication::activeWindow(), titleOr(title), prompt,
                                                  QLineEdit::Normal, defaultText, &ok);
@@ -94,6 +104,9 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
 }
 
 QString QtDialogs::pickFolder(QWidget* owner, const QString& title) {
+    if (withoutBoxes_) {
+        return {};
+    }
     return QFileDialog::getExistingDirectory(owner, titleOr(title), QString(), QFileDialog::ShowDirsOnly);
 }
 

@@ -5,6 +5,10 @@
 namespace kavrino::toolkit::testing {
 
 Answer ScriptedDialogs::msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    if (withoutBoxes) {
+        standardError << text;
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
     shown.push_back({text, buttons, icon, title});
     if (!answers.empty()) {
         const Answer answer = answers.front();
@@ -15,6 +19,9 @@ Answer ScriptedDialogs::msgBox(const QString& text, Buttons buttons, Icon icon, 
 }
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    if (withoutBoxes) {
+        return {};
+    }
     asked.push_back({prompt, title, defaultText});
     if (inputs.empty()) {
         return {};
@@ -25,6 +32,9 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
 }
 
 QString ScriptedDialogs::pickFolder(QWidget*, const QString& title) {
+    if (withoutBoxes) {
+        return {};
+    }
     folderTitles << title;
     if (folders.empty()) {
         return {};

@@ -65,7 +65,8 @@ public:
     toolkit::Form* loadedExitSplash() const;
 
     // Ends the program in order, as on SIGTERM: a file run under way stops and cleans up as a Halt does, an open
-    // Options window stores its group key as its close button does, then the process ends (no exit splash).
+    // Options window stores its group key as its close button does, then the process ends (no exit splash). From
+    // here on no box is shown: a failure (a settings write) is written to standard error.
     void endInOrder();
 
     // The start-up splash hands over: shows the Password Generator, then lets the splash go.

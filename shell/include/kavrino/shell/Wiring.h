@@ -2,6 +2,7 @@
 #pragma once
 
 #include <kavrino/shell/Program.h>
+#include <kavrino/toolkit/end_signals.h>
 #include <kavrino/tools/BrowseRules.h>
 #include <kavrino/tools/Links.h>
 
@@ -37,5 +38,9 @@ private:
 
 // How the program makes its real windows.
 Program::Windows programWindows(Program& program, ToolPeers& peers, const toolkit::Services& services);
+
+// Tells the end signals the output of each Crypto File run while it goes on, so that an end at once removes the
+// run's named temporary.
+void watchFileRuns(Program::Windows& windows, toolkit::EndSignals& endSignals);
 
 } // namespace kavrino::shell

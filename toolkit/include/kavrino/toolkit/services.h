@@ -33,6 +33,9 @@ public:
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = QString()) = 0;
     // The folder picker; "" on Cancel.
     virtual QString pickFolder(QWidget* owner, const QString& title) = 0;
+    // The program is ending in order and waits for no one: from now on a message goes to standard error instead
+    // of a box and is answered at once (OK, or No), and an input or folder box answers "".
+    virtual void endWithoutBoxes() = 0;
 };
 
 class Clock {

@@ -69,6 +69,8 @@ public:
     engine::CryptFileOptions runOptions;
 
 signals:
+    // A run reaches the transform, writing beside this output path.
+    void runStarted(const QString& outputPath);
     // A run that reached the transform has ended and the window is idle again.
     void runEnded();
 

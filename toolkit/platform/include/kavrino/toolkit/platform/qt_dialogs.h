@@ -11,6 +11,10 @@ public:
     Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title = QString()) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = QString()) override;
     QString pickFolder(QWidget* owner, const QString& title) override;
+    void endWithoutBoxes() override { withoutBoxes_ = true; }
+
+private:
+    bool withoutBoxes_ = false;
 };
 
 } // namespace kavrino::toolkit

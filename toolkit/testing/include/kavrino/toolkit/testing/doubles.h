@@ -14,7 +14,8 @@
 namespace kavrino::toolkit::testing {
 
 // Answers message, input and folder boxes from queues and records every box shown. An unscripted message box
-// answers Ok (or No for Yes/No), an unscripted input or folder box answers "" (Cancel).
+// answers Ok (or No for Yes/No), an unscripted input or folder box answers "" (Cancel). Once the program ends
+// without boxes, messages are recorded as written to standard error and answered at once, the queues untouched.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -27,6 +28,10 @@ public:
     Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title = QString()) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = QString()) override;
     QString pickFolder(QWidget* owner, const QString& title) override;
+    void endWithoutBoxes() override { withoutBoxes = true; }
+
+    bool withoutBoxes = false;
+    QStringList standardError; // the texts of messages written there instead of a box
 
     std::deque<Answer> answers;
     std::deque<QString> inputs;
