@@ -198,9 +198,23 @@ TEST_F(Files, SameFileThroughABindMountAndOnADiskThatIgnoresCase) {
     }
     make("fat/REPORT.TXT", "data");
     make("fat/other.txt", "data");
-    EXPECT_TRUE(sameFile(at("fat/REPORT.TXT"), at("fat/report.txt")));
-    EXPECT_TRUE(sameFile(at("fat/report.txt"), at("fat/Report.Txt")));
+    QDir(dir.path()).mkpath("fat/docs/inner");
+    make("fat/docs/inner/A.TXT", "data");
+    make("fat/docs/B.TXT", "data");
+    // fusefat gives every spelling of a name an inode of its own, folders included.
+    const std::pair<const char*, const char*> one[] = {
+        {"fat/REPORT.TXT", "fat/report.txt"},
+        {"fat/report.txt", "fat/Report.Txt"},
+        {"fat/docs/inner/A.TXT", "fat/DOCS/inner/A.TXT"},
+        {"fat/docs/inner/A.TXT", "fat/Docs/INNER/a.txt"},
+        {"fat/DOCS/B.TXT", "fat/docs/../Docs/b.txt"},
+    };
+    for (const auto& [first, second] : one) {
+        SCOPED_TRACE(std::string(first) + " / " + second);
+        EXPECT_TRUE(sameFile(at(first), at(second)));
+    }
     EXPECT_FALSE(sameFile(at("fat/REPORT.TXT"), at("fat/other.txt")));
+    EXPECT_FALSE(sameFile(at("fat/docs/inner/A.TXT"), at("fat/DOCS/B.TXT")));
     EXPECT_FALSE(sameFile(at("fat/REPORT.TXT"), at("real/REPORT.TXT")));
 }
 

@@ -603,7 +603,8 @@ TEST_F(FormFilesTest, OutputNamingTheInputFileIsRefused) {
 }
 
 // Names compared as text let a second name of the input through, and "Yes" to F2 then deleted the input: a
-// hard link, a bind mount of its folder, and another case on a disk that ignores case are all the input.
+// hard link, a bind mount of its folder, and another case of its name or of its folder's on a disk that ignores
+// case are all the input.
 TEST_F(FormFilesTest, EveryOtherNameOfTheInputIsRefused) {
     const QString plain = path(QStringLiteral("in/REPORT.TXT"));
     const QByteArray original = pattern(300);
@@ -619,12 +620,14 @@ TEST_F(FormFilesTest, EveryOtherNameOfTheInputIsRefused) {
         others << path(QStringLiteral("again/REPORT.TXT"));
     }
     if (stick) {
-        writeFile(path(QStringLiteral("stick/REPORT.TXT")), original);
-        others << path(QStringLiteral("stick/report.txt"));
+        QDir(dir.path()).mkpath(QStringLiteral("stick/docs"));
+        writeFile(path(QStringLiteral("stick/docs/REPORT.TXT")), original);
+        others << path(QStringLiteral("stick/docs/report.txt")) << path(QStringLiteral("stick/DOCS/REPORT.TXT"));
     }
     for (const QString& same : others) {
         SCOPED_TRACE(same.toStdString());
-        const QString input = same.contains(QStringLiteral("stick")) ? path(QStringLiteral("stick/REPORT.TXT")) : plain;
+        const QString input =
+            same.contains(QStringLiteral("stick")) ? path(QStringLiteral("stick/docs/REPORT.TXT")) : plain;
         chooseInput(input);
         fakes.dialogs.shown.clear();
         fakes.dialogs.answers = {Answer::Yes, Answer::Yes};

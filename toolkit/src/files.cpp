@@ -91,36 +91,55 @@ std::string resolvedPath(const QString& path) {
     return folder.empty() ? local : (folder == "/" ? folder : folder + "/") + nameOf(local);
 }
 
-bool isListed(DIR* folder, const std::string& name) {
-    ::rewinddir(folder);
-    while (const dirent* entry = ::readdir(folder)) {
+// The name as its folder lists it. A disk that ignores case (FAT) finds a file under any case of its name, and
+// may give each spelling an inode of its own; its listing holds the one name the file really has.
+std::string listedName(const std::string& folder, const std::string& name) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) {
+        return name;
+    }
+    const QString wanted = pathFromLocal(name);
+    std::string match;
+    while (const dirent* entry = ::readdir(listing)) {
         if (name == entry->d_name) {
-            return true;
+            match = name;
+            break;
+        }
+        if (match.empty() && QString::compare(pathFromLocal(entry->d_name), wanted, Qt::CaseInsensitive) == 0) {
+            match = entry->d_name;
         }
     }
-    return false;
+    ::closedir(listing);
+    return match.empty() ? name : match;
 }
 
-// Two names of one folder that differ only in case, which a disk that ignores case (FAT) takes for one file
-// even where it gives each name an inode of its own: there the folder lists at most one of them.
+// An absolute path with every name, folders included, spelt as listed.
+std::string listedPath(const std::string& path) {
+    std::string listed;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        if (end > start) {
+            listed += '/' + listedName(listed.empty() ? std::string("/") : listed, path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return listed.empty() ? std::string("/") : listed;
+}
+
+// Two names of one file on a disk that ignores case: spelt as listed they are one path, or one inode.
 bool foldedToOneFile(const std::string& first, const std::string& second) {
-    const std::string a = nameOf(first), b = nameOf(second);
-    if (a == b || QString::compare(pathFromLocal(a), pathFromLocal(b), Qt::CaseInsensitive) != 0) {
-        return false;
+    const std::string a = listedPath(first), b = listedPath(second);
+    if (a == b) {
+        return true;
     }
-    struct stat folderA {
-    }, folderB{};
-    if (::stat(folderOf(first).c_str(), &folderA) != 0 || ::stat(folderOf(second).c_str(), &folderB) != 0 ||
-        folderA.st_dev != folderB.st_dev || folderA.st_ino != folderB.st_ino) {
-        return false;
-    }
-    DIR* folder = ::opendir(folderOf(first).c_str());
-    if (!folder) {
-        return false;
-    }
-    const bool both = isListed(folder, a) && isListed(folder, b);
-    ::closedir(folder);
-    return !both;
+    struct stat infoA {
+    }, infoB{};
+    return ::stat(a.c_str(), &infoA) == 0 && ::stat(b.c_str(), &infoB) == 0 && infoA.st_dev == infoB.st_dev &&
+           infoA.st_ino == infoB.st_ino;
 }
 
 } // namespace
