@@ -368,7 +368,8 @@ TEST(SkinnedWindowAtDoubleDensity, SplashOutlinesSitOnDevicePixels) {
     fakes.clock.set(QDateTime(QDate(2026, 3, 1), QTime(17, 42, 3))); // towards the lower right
     Splash2 splash(fakes.services());
     splash.formLoad();
-    splash.Timer1->setEnabled(false);
+    // Held at its first step: the animation would start once the window is painted.
+    splash.Timer1->setInterval(3'600'000);
     // Centred in device pixels: the largest outline is 1230 x 820 on 1600 x 1200, so it starts at (185, 190),
     // a place that whole logical pixels cannot give.
     EXPECT_EQ(splash.Shape1[10]->deviceGeometry(), QRect(185, 190, 1230, 820));
