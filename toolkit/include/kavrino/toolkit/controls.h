@@ -149,8 +149,10 @@ public:
     explicit Shape(QWidget* parent = nullptr, Kind kind = Kind::Rectangle);
 
     void setKind(Kind kind);
+    Kind kind() const { return kind_; }
     void setBorder(const QColor& color, int width); // width 0: no outline
-    void setFill(const QColor& color);              // invalid colour: not filled
+    QColor borderColor() const { return borderColor_; }
+    void setFill(const QColor& color); // invalid colour: not filled
 
     // Places the shape by its rectangle in the device pixels of its window, so that on a screen of a device pixel
     // ratio other than 1 a rectangle's edges fall on the screen's own pixels (the widget covers it in logical
@@ -189,6 +191,7 @@ public:
     double y2() const { return y2_; }
     void setX2(double x2) { setPoints(x1_, y1_, x2, y2_); }
     void setColor(const QColor& color);
+    QColor color() const { return color_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
