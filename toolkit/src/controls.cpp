@@ -321,8 +321,9 @@ void fillSides(QPainter& painter, const QRect& box, int band, const QColor& colo
 void Shape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    if (kind_ == Kind::Rectangle && ratio != 1.0) {
-        // A 1-pixel side at 150 % would straddle two device rows and could be clipped away whole.
+    if (kind_ == Kind::Rectangle) {
+        // Sides as bands of whole device pixels: a 1-pixel side at 150 % would straddle two device rows and could
+        // be clipped away whole.
         const QPoint inWindow = mapTo(window(), QPoint(0, 0));
         const QPoint parentInWindow = inWindow - pos();
         const QRect box = placedInDevicePixels() ? deviceRect_.translated((QPointF(parentInWindow) * ratio).toPoint())
