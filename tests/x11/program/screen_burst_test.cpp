@@ -374,7 +374,6 @@ public:
                 XCloseDisplay(own);
             }
         });
-        const auto first = Clock::now();
         grabs_.clear();
         std::vector<std::size_t> keptAt;
         while (Clock::now() < end && !finished) {
@@ -385,11 +384,8 @@ public:
                 keptAt.push_back(grabs_.size() - 1);
             }
         }
-        const long long count = static_cast<long long>(grabs_.size());
         finished = true;
         watcher.join();
-        meanGapUs_ =
-            count > 0 ? std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - first).count() / count : 0;
         std::vector<Frame> frames;
         for (std::size_t k = 0; k < kept.size(); ++k) {
             const std::vector<char>& raw = kept[k];
@@ -489,7 +485,6 @@ public:
     XShmSegmentInfo shm_{};
     int width_ = 0;
     int height_ = 0;
-    long long meanGapUs_ = 0;
     std::vector<Clock::time_point> grabs_; // when each picture of the last burst was taken
 };
 
@@ -508,6 +503,7 @@ void expectEveryOutlineOfBothSplashes(bool withWindowManager) {
         EXPECT_EQ(seen.start, "0 1 2 3 4 5 6 7 8 9") << "start-up";
         EXPECT_EQ(seen.exit, "10 9 8 7 6 5 4 3 2 1") << "exit";
         EXPECT_TRUE(session.program_.ended());
+        EXPECT_TRUE(WIFEXITED(session.program_.status()) && WEXITSTATUS(session.program_.status()) == 0);
         return;
     }
     ADD_FAILURE() << "the screen could not be pictured every 10 ms; longest gaps:" << gaps;
@@ -549,6 +545,7 @@ TEST(ScreenBurst, TheExitPictureHoldsNothingOfTheClosedWindowUnderOpenbox) {
     support::clickAt(s.xdo_, tool.x + 629, tool.y + 80, 1, 40ms, 0ms);
     const std::vector<Frame> frames = s.burst([&](Display*) { return s.program_.ended(); }, 20s);
     ASSERT_TRUE(s.program_.ended());
+    EXPECT_TRUE(WIFEXITED(s.program_.status()) && WEXITSTATUS(s.program_.status()) == 0);
     // The frames of the exit animation: those with an outline of the exit splash on them.
     int animation = 0;
     long worst = 0;
