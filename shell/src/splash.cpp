@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace kavrino::shell {
 
@@ -35,6 +36,28 @@ void makeOutlines(toolkit::Form& window, std::array<toolkit::Shape*, OutlineCoun
         outline->hide();
         outlines[static_cast<std::size_t>(i)] = outline;
     }
+}
+
+// The animation begins once the splash is on screen with its picture, so that its first outline is seen for a
+// whole step however long the load and the first paint took.
+void startOnceShown(toolkit::Timer& timer, bool& started, QWidget& window) {
+    if (started) {
+        return;
+    }
+    started = true;
+    QTimer::singleShot(0, &window, [&timer] { timer.setEnabled(true); });
+}
+
+// Paints a step's two outlines at once: the next step never comes before this one is on screen, and only their
+// sides are painted.
+void paintStep(QWidget& window, const toolkit::Shape& hidden, const toolkit::Shape& shown) {
+    if (!window.isVisible()) {
+        return;
+    }
+    QRegion changed = hidden.mask().isEmpty() ? QRegion(hidden.rect()) : hidden.mask();
+    changed.translate(hidden.pos());
+    changed += (shown.mask().isEmpty() ? QRegion(shown.rect()) : shown.mask()).translated(shown.pos());
+    window.repaint(changed);
 }
 
 // Design pixels in the window's device pixels, rounded half to even.
@@ -73,7 +96,7 @@ Splash::Splash(const toolkit::Services& services, ToolWindows& windows, SkinRegi
     setBorderless(true);
     makeOutlines(*this, Shape1);
     Shape1[0]->show();
-    Timer1 = new toolkit::Timer(this, kStepMs, true);
+    Timer1 = new toolkit::Timer(this, kStepMs, false);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &toolkit::Timer::tick, this, &Splash::Timer1_Timer);
 }
@@ -104,7 +127,14 @@ void Splash::Timer1_Timer() {
         Timer1->setEnabled(false);
         host_.showFormUtama();
         host_.unloadSplash();
+        return;
     }
+    paintStep(*this, *Shape1[step_ - 1u], *Shape1[step_]);
+}
+
+void Splash::paintEvent(QPaintEvent* event) {
+    toolkit::Form::paintEvent(event);
+    startOnceShown(*Timer1, started_, *this);
 }
 
 // ---- Splash2
@@ -126,7 +156,7 @@ Splash2::Splash2(const toolkit::Services& services, QWidget* parent) : toolkit::
     setBorderless(true);
     makeOutlines(*this, Shape1);
     Shape1[OutlineCount - 1]->show();
-    Timer1 = new toolkit::Timer(this, kStepMs, true);
+    Timer1 = new toolkit::Timer(this, kStepMs, false);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &toolkit::Timer::tick, this, &Splash2::Timer1_Timer);
 }
@@ -156,7 +186,14 @@ void Splash2::Timer1_Timer() {
         // Nothing may tick after the end, should the process outlive this call.
         Timer1->setEnabled(false);
         services_.desktop.quit();
+        return;
     }
+    paintStep(*this, *Shape1[static_cast<std::size_t>(step_ + 1)], *next);
+}
+
+void Splash2::paintEvent(QPaintEvent* event) {
+    toolkit::Form::paintEvent(event);
+    startOnceShown(*Timer1, started_, *this);
 }
 
 } // namespace kavrino::shell

@@ -289,9 +289,9 @@ TEST_F(SplashTest, CoversTheScreenWithItsPictureAndCentresTheOutlines) {
         EXPECT_LE(std::abs(outline->geometry().center().y() - centre.y()), 1);
         EXPECT_EQ(outline->isHidden(), i != 0);
     }
-    EXPECT_TRUE(splash.Timer1->isEnabled());
-    // Ten steps of at least 15 ms: an animation a user can see.
+    // Ten steps of at least 15 ms: an animation a user can see. It starts once the window is painted.
     EXPECT_GE(splash.Timer1->interval(), 15);
+    EXPECT_FALSE(splash.Timer1->isEnabled());
 }
 
 TEST_F(SplashTest, TenTicksGrowTheOutlineThenHandOver) {
@@ -306,7 +306,6 @@ TEST_F(SplashTest, TenTicksGrowTheOutlineThenHandOver) {
         }
         if (n < 10) {
             EXPECT_TRUE(host.events.isEmpty()) << "tick " << n;
-            EXPECT_TRUE(splash.Timer1->isEnabled());
         }
     }
     EXPECT_FALSE(splash.Timer1->isEnabled());
@@ -383,7 +382,6 @@ TEST_F(Splash2Test, TenTicksShrinkTheOutlineTowardsTheCornerThenEndTheProcess) {
         splash.formLoad();
         EXPECT_EQ(services.desktop.grabs, 1);
         EXPECT_EQ(splash.windowTitle(), "Splash");
-        EXPECT_TRUE(splash.Timer1->isEnabled());
         EXPECT_GE(splash.Timer1->interval(), 15);
         for (int i = 0; i < OutlineCount; ++i) {
             EXPECT_EQ(splash.Shape1[static_cast<std::size_t>(i)]->isHidden(), i != 10);
@@ -402,6 +400,110 @@ TEST_F(Splash2Test, TenTicksShrinkTheOutlineTowardsTheCornerThenEndTheProcess) {
         splash.Timer1_Timer(); // the process has ended: nothing more happens
         EXPECT_EQ(services.desktop.quits, 1);
     }
+}
+
+// ---- Both splashes on screen
+
+// Records what a window paints, and what it has done by its first paint.
+struct PaintLog : QObject {
+    std::vector<QRegion> regions;
+    bool timerEnabledAtFirstPaint = true;
+    int stepAtFirstPaint = -1;
+    std::function<int()> step;
+    toolkit::Timer* timer = nullptr;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            if (regions.empty()) {
+                timerEnabledAtFirstPaint = timer->isEnabled();
+                stepAtFirstPaint = step();
+            }
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return false;
+    }
+};
+
+// The pixels of the outline's sides, in its window: a band of `width` pixels inside its rectangle.
+QRegion sides(const toolkit::Shape& outline, int width) {
+    const QRect r = outline.geometry();
+    return QRegion(r).subtracted(QRegion(r.adjusted(width, width, -width, -width)));
+}
+
+template <class SplashWindow> void firstOutlineStaysUntilPainted(SplashWindow& splash, int firstOutline) {
+    PaintLog log;
+    log.timer = splash.Timer1;
+    log.step = [&] { return splash.step(); };
+    splash.installEventFilter(&log);
+    splash.formLoad();
+    // However long the load took, no step is due before the window is on screen.
+    QTest::qWait(60);
+    EXPECT_FALSE(splash.Timer1->isEnabled());
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.regions.empty(); }, 2000));
+    EXPECT_FALSE(log.timerEnabledAtFirstPaint);
+    EXPECT_EQ(log.stepAtFirstPaint, firstOutline == 0 ? 0 : OutlineCount - 1);
+    EXPECT_TRUE(log.regions.front().contains(splash.Shape1[static_cast<std::size_t>(firstOutline)]->geometry()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splash.Timer1->isEnabled(); }, 2000));
+    splash.removeEventFilter(&log);
+}
+
+TEST_F(SplashTest, TheAnimationStartsOnceTheFirstOutlineIsPainted) {
+    Splash splash(fakes.services(), windows, regions, host);
+    firstOutlineStaysUntilPainted(splash, 0);
+    splash.Timer1->setEnabled(false);
+}
+
+TEST_F(Splash2Test, TheAnimationStartsOnceTheFirstOutlineIsPainted) {
+    Splash2 splash(fakes.services());
+    firstOutlineStaysUntilPainted(splash, OutlineCount - 1);
+    splash.Timer1->setEnabled(false);
+}
+
+// A step repaints the sides of the outline it hides and of the one it shows, before the next step can come; not
+// the desktop picture they enclose.
+template <class SplashWindow> void stepsPaintOnlyTheirOutlines(SplashWindow& splash, int ticks, int shown0) {
+    splash.formLoad();
+    splash.Timer1->setInterval(3'600'000); // the test steps it
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splash.Timer1->isEnabled(); }, 2000));
+    QTest::qWait(20);
+    PaintLog log;
+    log.timer = splash.Timer1;
+    log.step = [&] { return splash.step(); };
+    splash.installEventFilter(&log);
+    int shown = shown0;
+    for (int tick = 0; tick < ticks; ++tick) {
+        SCOPED_TRACE(tick);
+        const toolkit::Shape& before = *splash.Shape1[static_cast<std::size_t>(shown)];
+        log.regions.clear();
+        splash.Timer1_Timer();
+        shown = splash.step();
+        const toolkit::Shape& after = *splash.Shape1[static_cast<std::size_t>(shown)];
+        ASSERT_EQ(log.regions.size(), 1u); // painted within the step
+        const QRegion painted = log.regions.front();
+        const QRegion window(splash.rect());
+        EXPECT_FALSE((sides(after, 2) & window).isEmpty());
+        EXPECT_EQ((sides(before, 2) & window) - painted, QRegion());
+        EXPECT_EQ((sides(after, 2) & window) - painted, QRegion());
+        // Nothing inside the outlines: their sides and a few pixels of rounding only.
+        const QRegion allowed = sides(before, 6) + sides(after, 6);
+        EXPECT_EQ(painted - allowed, QRegion());
+    }
+    splash.removeEventFilter(&log);
+}
+
+TEST_F(SplashTest, EachStepPaintsOnlyTheTwoOutlines) {
+    Splash splash(fakes.services(), windows, regions, host);
+    stepsPaintOnlyTheirOutlines(splash, 9, 0);
+}
+
+TEST_F(Splash2Test, EachStepPaintsOnlyTheTwoOutlines) {
+    fakes.clock.set(QDateTime(QDate(2026, 3, 1), QTime(9, 0, 0))); // towards the upper left, on screen
+    Splash2 splash(fakes.services());
+    stepsPaintOnlyTheirOutlines(splash, 6, OutlineCount - 1); // the later ones leave a small screen
 }
 
 } // namespace

@@ -14,10 +14,8 @@
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/toolkit/window_shapes.h>
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -42,7 +40,7 @@ struct Probe {
     QPoint hole;    // a cut-out hole, or (-1, -1)
 };
 
-// Chrome and a few labels as a tool window carries them, for a picture that shows what the user sees.
+// The chrome and the banner line as a tool window carries them.
 void dress(toolkit::Form& window) {
     for (int t = 0; t < 4; ++t) {
         auto* tab = new QLabel(&window);
@@ -59,17 +57,6 @@ void dress(toolkit::Form& window) {
             toolkit::pictureFor(QStringLiteral(":/chrome/%1_normal.png").arg(QLatin1String(buttons[i])), window));
         button->setGeometry(lefts[i], 72, i == 0 ? 19 : 17, 17);
     }
-    const char* captions[3] = {"Number of passwords :", "Password length :", "Characters :"};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(captions[i]), &window);
-        label->setStyleSheet(QStringLiteral("color: white"));
-        label->setGeometry(250, 145 + 30 * i, 160, 20);
-        auto* box = new QLineEdit(&window);
-        box->setGeometry(420, 145 + 30 * i, 200, 22);
-    }
-    auto* banner = new QLabel(QStringLiteral("K a v r i n o   1 . 0"), &window);
-    banner->setStyleSheet(QStringLiteral("color: white"));
-    banner->setGeometry(240, 395, 300, 14);
     auto* line = new toolkit::Line(&window);
     line->setColor(Qt::white);
     line->setPoints(648, 392, 200, 392);
@@ -129,13 +116,6 @@ TEST(SkinnedWindowOnScreen, OutsideTheRegionShowsWhatLiesBeneath) {
             EXPECT_EQ(screenAt({2 + x, 2}), beneath({2 + x, 2}));
         }
 
-        // The README's picture of this window at 100 %, beside the one at 200 %.
-        const QString folder = qEnvironmentVariable("KAVRINO_SCREENSHOTS");
-        if (!folder.isEmpty() && probe.skin == Skin::Tidewater) {
-            QDir().mkpath(folder);
-            shot.copy(QRect(kAt - QPoint(12, 12), QSize(674, 477)))
-                .save(QDir(folder).filePath(QStringLiteral("window-1x.png")));
-        }
         window.hide();
         QTest::qWait(100);
     }
@@ -286,7 +266,7 @@ TEST(SkinnedWindowAtDoubleDensity, TheWindowSystemGetsTheRegionAndQtItsLogicalCo
     EXPECT_EQ(api.liveCount(), 0u);
 }
 
-TEST(SkinnedWindowAtDoubleDensity, ChromeAndPictureForTheReadme) {
+TEST(SkinnedWindowAtDoubleDensity, ChromeShowsItsDoubleSizePictures) {
     if (!atDoubleDensity()) {
         GTEST_SKIP() << "run with QT_SCALE_FACTOR=2";
     }
@@ -329,13 +309,6 @@ TEST(SkinnedWindowAtDoubleDensity, ChromeAndPictureForTheReadme) {
         }
     }
     EXPECT_LE(worst, 2);
-
-    const QString folder = qEnvironmentVariable("KAVRINO_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        shot.copy(QRect((at - QPoint(12, 12)) * 2, QSize(674, 477) * 2))
-            .save(QDir(folder).filePath(QStringLiteral("window-2x.png")));
-    }
 }
 
 TEST(SkinnedWindowAtDoubleDensity, ScreenSnapshotIsShownOneToOne) {
@@ -368,7 +341,8 @@ TEST(SkinnedWindowAtDoubleDensity, SplashOutlinesSitOnDevicePixels) {
     fakes.clock.set(QDateTime(QDate(2026, 3, 1), QTime(17, 42, 3))); // towards the lower right
     Splash2 splash(fakes.services());
     splash.formLoad();
-    splash.Timer1->setEnabled(false);
+    // Held at its first step: the animation would start once the window is painted.
+    splash.Timer1->setInterval(3'600'000);
     // Centred in device pixels: the largest outline is 1230 x 820 on 1600 x 1200, so it starts at (185, 190),
     // a place that whole logical pixels cannot give.
     EXPECT_EQ(splash.Shape1[10]->deviceGeometry(), QRect(185, 190, 1230, 820));

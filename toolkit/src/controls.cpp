@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cmath>
@@ -216,18 +218,38 @@ Shape::Shape(QWidget* parent, Kind kind) : QWidget(parent), kind_(kind) {
 
 void Shape::setKind(Kind kind) {
     kind_ = kind;
+    updateMask();
     update();
 }
 
 void Shape::setBorder(const QColor& color, int width) {
     borderColor_ = color;
     borderWidth_ = width;
+    updateMask();
     update();
 }
 
 void Shape::setFill(const QColor& color) {
     fill_ = color;
+    updateMask();
     update();
+}
+
+void Shape::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+void Shape::updateMask() {
+    // An outline occupies its sides only, so showing or hiding it repaints those and not all it encloses. The
+    // ring is a pixel wider than the sides drawn, whatever fraction of a pixel the device rounding adds.
+    const int ring = borderWidth_ + 2;
+    if (kind_ != Kind::Rectangle || fill_.isValid() || borderWidth_ <= 0 || width() <= 2 * ring ||
+        height() <= 2 * ring) {
+        clearMask();
+        return;
+    }
+    setMask(QRegion(rect()).subtracted(QRegion(rect().adjusted(ring, ring, -ring, -ring))));
 }
 
 void Shape::setDeviceGeometry(const QRect& deviceRect) {
@@ -261,22 +283,57 @@ QRect Shape::deviceGeometry() const {
                  static_cast<int>(std::lround(g.width() * ratio)), static_cast<int>(std::lround(g.height() * ratio)));
 }
 
+namespace {
+
+// A logical coordinate on the window's device pixels, halves up: the edge Qt gives a widget's area there, so
+// whatever is drawn inside it is never clipped away.
+int deviceEdge(qreal logical, qreal ratio) {
+    return static_cast<int>(std::floor(logical * ratio + 0.5));
+}
+
+// The logical rectangle, in the window's coordinates, on the window's device pixels.
+QRect deviceCover(const QRectF& logical, qreal ratio) {
+    const int left = deviceEdge(logical.left(), ratio);
+    const int top = deviceEdge(logical.top(), ratio);
+    return {left, top, deviceEdge(logical.right(), ratio) - left, deviceEdge(logical.bottom(), ratio) - top};
+}
+
+// Paints in the window's device pixels from here on: whole device rectangles land on whole device pixels
+// whatever fraction of a device pixel the widget starts at.
+void paintInDevicePixels(QPainter& painter, const QWidget& widget) {
+    const qreal ratio = widget.devicePixelRatioF();
+    painter.scale(1.0 / ratio, 1.0 / ratio);
+    painter.translate(-QPointF(widget.mapTo(widget.window(), QPoint(0, 0))) * ratio);
+}
+
+// The four sides of a rectangle as bands of whole device pixels, drawn inside it.
+void fillSides(QPainter& painter, const QRect& box, int band, const QColor& color) {
+    const int across = std::min(band, box.height());
+    const int down = std::min(band, box.width());
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), across), color);
+    painter.fillRect(QRect(box.left(), box.bottom() + 1 - across, box.width(), across), color);
+    painter.fillRect(QRect(box.left(), box.top(), down, box.height()), color);
+    painter.fillRect(QRect(box.right() + 1 - down, box.top(), down, box.height()), color);
+}
+
+} // namespace
+
 void Shape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (kind_ == Kind::Rectangle && placedInDevicePixels()) {
-        // Drawn in device pixels: the border as four bands of whole device pixels inside deviceRect_.
-        const qreal ratio = devicePixelRatioF();
-        painter.scale(1.0 / ratio, 1.0 / ratio);
-        const QRectF box = QRectF(deviceRect_).translated(-QPointF(pos()) * ratio);
-        const qreal band = std::max<qreal>(0, std::round(borderWidth_ * ratio));
+    const qreal ratio = devicePixelRatioF();
+    if (kind_ == Kind::Rectangle) {
+        // Sides as bands of whole device pixels: a 1-pixel side at 150 % would straddle two device rows and could
+        // be clipped away whole.
+        const QPoint inWindow = mapTo(window(), QPoint(0, 0));
+        const QPoint parentInWindow = inWindow - pos();
+        const QRect box = placedInDevicePixels() ? deviceRect_.translated((QPointF(parentInWindow) * ratio).toPoint())
+                                                 : deviceCover(QRectF(QRect(inWindow, size())), ratio);
+        paintInDevicePixels(painter, *this);
         if (fill_.isValid()) {
             painter.fillRect(box, fill_);
         }
-        if (band > 0) {
-            painter.fillRect(QRectF(box.left(), box.top(), box.width(), band), borderColor_);
-            painter.fillRect(QRectF(box.left(), box.bottom() - band, box.width(), band), borderColor_);
-            painter.fillRect(QRectF(box.left(), box.top(), band, box.height()), borderColor_);
-            painter.fillRect(QRectF(box.right() - band, box.top(), band, box.height()), borderColor_);
+        if (borderWidth_ > 0) {
+            fillSides(painter, box, std::max(1, static_cast<int>(std::lround(borderWidth_ * ratio))), borderColor_);
         }
         return;
     }
@@ -319,9 +376,52 @@ void Line::setColor(const QColor& color) {
 
 void Line::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (x1_ == x2_ || y1_ == y2_) {
+        // Level or upright: the pixels from one end to the other, on whole device pixels at any scale.
+        const QPointF parent = QPointF(mapTo(window(), QPoint(0, 0)) - pos());
+        const QRectF pixels = QRectF(QPointF(std::min(x1_, x2_), std::min(y1_, y2_)),
+                                     QPointF(std::max(x1_, x2_) + 1, std::max(y1_, y2_) + 1))
+                                  .translated(parent);
+        const qreal ratio = devicePixelRatioF();
+        paintInDevicePixels(painter, *this);
+        painter.fillRect(deviceCover(pixels, ratio), color_);
+        return;
+    }
     painter.setPen(QPen(color_, 1));
     const QPointF origin = pos();
     painter.drawLine(QPointF(x1_, y1_) - origin, QPointF(x2_, y2_) - origin);
+}
+
+// ---- Frame
+
+Frame::Frame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+void Frame::paintEvent(QPaintEvent* event) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    // The style's frame at 100 %, each of its pixels put on whole device pixels: a frame drawn from a picture
+    // scaled to 150 % loses its one-pixel sides in the blend.
+    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    {
+        QPainter framePainter(&frame);
+        QStyleOptionGroupBox frameOnly = option;
+        frameOnly.subControls = QStyle::SC_GroupBoxFrame;
+        style()->drawComplexControl(QStyle::CC_GroupBox, &frameOnly, &framePainter, this);
+    }
+    QPainter painter(this);
+    paintInDevicePixels(painter, *this);
+    // Scaled without smoothing by a factor of 1 or more, every pixel of the picture takes one device pixel or more.
+    painter.drawImage(deviceCover(QRectF(QRect(mapTo(window(), QPoint(0, 0)), size())), ratio), frame);
+    painter.end();
+    QStylePainter labels(this);
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
+    labels.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 } // namespace kavrino::toolkit

@@ -1,3 +1,4 @@
+#include <kavrino/toolkit/controls.h>
 #include <kavrino/toolkit/layout.h>
 #include <kavrino/toolkit/screen.h>
 
@@ -36,7 +37,7 @@ QPushButton* addButton(QWidget* parent, const QString& name, const QString& capt
 
 template <class Place>
 QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption, const Place& at) {
-    auto* frame = new QGroupBox(caption, parent);
+    auto* frame = new Frame(caption, parent);
     place(frame, name, at);
     return frame;
 }

@@ -50,7 +50,11 @@ public:
     int step() const { return step_; }
 
     std::array<toolkit::Shape*, OutlineCount> Shape1{};
+    // Enabled once the window has been painted on screen.
     toolkit::Timer* Timer1 = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     toolkit::Services services_;
@@ -59,6 +63,7 @@ private:
     SplashHost& host_;
     QString currentSkin_;
     std::uint8_t step_ = 0;
+    bool started_ = false;
 };
 
 class Splash2 : public toolkit::Form {
@@ -74,12 +79,17 @@ public:
     int step() const { return step_; }
 
     std::array<toolkit::Shape*, OutlineCount> Shape1{};
+    // Enabled once the window has been painted on screen.
     toolkit::Timer* Timer1 = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     toolkit::Services services_;
     int step_ = OutlineCount - 1;
     std::uint8_t direction_ = 0;
+    bool started_ = false;
 };
 
 } // namespace kavrino::shell

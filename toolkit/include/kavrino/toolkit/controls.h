@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
@@ -139,7 +140,8 @@ private:
     bool enabled_ = false;
 };
 
-// A rectangle or circle, outlined and/or filled; it never takes the pointer.
+// A rectangle or circle, outlined and/or filled; it never takes the pointer. At a device pixel ratio other than 1
+// a rectangle is drawn on whole device pixels, with all four sides whole.
 class Shape : public QWidget {
     Q_OBJECT
 public:
@@ -147,8 +149,10 @@ public:
     explicit Shape(QWidget* parent = nullptr, Kind kind = Kind::Rectangle);
 
     void setKind(Kind kind);
+    Kind kind() const { return kind_; }
     void setBorder(const QColor& color, int width); // width 0: no outline
-    void setFill(const QColor& color);              // invalid colour: not filled
+    QColor borderColor() const { return borderColor_; }
+    void setFill(const QColor& color); // invalid colour: not filled
 
     // Places the shape by its rectangle in the device pixels of its window, so that on a screen of a device pixel
     // ratio other than 1 a rectangle's edges fall on the screen's own pixels (the widget covers it in logical
@@ -159,9 +163,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool placedInDevicePixels() const;
+    void updateMask();
 
     Kind kind_;
     QColor borderColor_ = Qt::black;
@@ -171,7 +177,8 @@ private:
     QRect placedGeometry_; // the logical geometry that deviceRect_ was placed with
 };
 
-// A straight line between two points in its parent's pixels.
+// A straight line between two points in its parent's pixels; a level or upright one covers the pixels from one
+// end to the other on whole device pixels at any scale.
 class Line : public QWidget {
     Q_OBJECT
 public:
@@ -184,6 +191,7 @@ public:
     double y2() const { return y2_; }
     void setX2(double x2) { setPoints(x1_, y1_, x2, y2_); }
     void setColor(const QColor& color);
+    QColor color() const { return color_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -191,6 +199,17 @@ protected:
 private:
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     QColor color_ = Qt::black;
+};
+
+// A frame with a caption, as the style draws it; at a device pixel ratio other than 1 its outline is the style's
+// outline at 100 % with each pixel on whole device pixels, so no side is lost between two device rows.
+class Frame : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit Frame(const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace kavrino::toolkit

@@ -81,7 +81,8 @@ public:
     virtual void clearClipboard() = 0;
     // Opens a folder in the desktop's file manager; the outcome is not reported.
     virtual void openFolder(const QString& path) = 0;
-    // A one-to-one picture of the whole screen as it is now.
+    // A one-to-one picture of the whole screen as it is now, once the windows that a window just hidden uncovered
+    // have repainted: nothing of the hidden window is in it.
     virtual QPixmap grabScreen() = 0;
     // Ends the process at once.
     virtual void quit() = 0;
