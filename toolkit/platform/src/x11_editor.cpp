@@ -12,12 +12,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -500,6 +502,9 @@ X11Editor::X11Editor() {
     restoreTimer_.setSingleShot(true);
     restoreTimer_.setInterval(kRestoreAfterMs);
     QObject::connect(&restoreTimer_, &QTimer::timeout, &restoreTimer_, [this] { restoreWhenHandled(); });
+    wakeTimer_.setSingleShot(true);
+    wakeTimer_.setInterval(0);
+    QObject::connect(&wakeTimer_, &QTimer::timeout, &wakeTimer_, [this] { wakeHeldInput(); });
 }
 
 X11Editor::~X11Editor() = default;
@@ -736,10 +741,33 @@ void X11Editor::stopTyping() {
     session_->restoreKeyboard();
 }
 
+// Input to our windows waits while we type, in Qt's queue of X events; Qt looks at that queue again only when
+// another X event arrives, which may take long when the user does nothing (a click held during the typing ran
+// seconds later, or not at all). Once the typing is over, a change of a property of ours is that event.
+void X11Editor::wakeHeldInput() {
+    if (typing_ || session_ == nullptr) {
+        return; // between two batches of one hand-off; the last one wakes it
+    }
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() != nullptr) {
+            session_->touch(window->winId());
+            return;
+        }
+    }
+}
+
 bool X11Editor::sendKeys(const QString& keys) {
     if (target_ == 0 || session_ == nullptr) {
         return false;
     }
+    typing_ = true;
+    const struct TypingEnds {
+        X11Editor& editor;
+        ~TypingEnds() {
+            editor.typing_ = false;
+            editor.wakeTimer_.start();
+        }
+    } typingEnds{*this};
     x11::KeyboardSession& keyboard = *session_;
     restoreTimer_.stop();
     restoreToken_ = 0;

@@ -623,6 +623,14 @@ bool KeyboardSession::answered(long token) {
     return found;
 }
 
+void KeyboardSession::touch(unsigned long window) {
+    Impl& x = *impl_;
+    const unsigned char none[1] = {0};
+    XChangeProperty(x.display, window, XInternAtom(x.display, "_KAVRINO_WAKE", False), XA_CARDINAL, 8, PropModeReplace,
+                    none, 0);
+    XFlush(x.display);
+}
+
 void KeyboardSession::recycleBindings() {
     impl_->recycleBindings();
 }

@@ -78,6 +78,8 @@ public:
     long ping(unsigned long window);
     // Whether the client has answered that ping.
     bool answered(long token);
+    // Changes a property of the window, so that its client gets an event.
+    void touch(unsigned long window);
     // Gives the spare keycodes back their empty mapping.
     void restoreKeyboard();
 

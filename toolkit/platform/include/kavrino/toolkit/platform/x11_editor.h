@@ -73,6 +73,7 @@ private:
     void stopTyping();
     void waitUntilHandled();
     void restoreWhenHandled();
+    void wakeHeldInput();
 
     std::unique_ptr<x11::KeyboardSession> session_;
     bool sessionTried_ = false;
@@ -87,6 +88,8 @@ private:
     unsigned long lastTarget_ = 0; // the window typed into last
     long restoreToken_ = 0;        // the ping the restore waits for
     QElapsedTimer restoreWait_;
+    QTimer wakeTimer_;
+    bool typing_ = false;
 };
 
 } // namespace kavrino::toolkit
