@@ -5,20 +5,27 @@
 #include <kavrino/toolkit/keys.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
 #include <vector>
+
+#include <libintl.h>
 
 namespace kavrino::toolkit {
 
@@ -28,20 +35,59 @@ namespace {
 const char* const kCommonEditors[] = {"mousepad", "gedit", "gnome-text-editor", "kate", "kwrite",
                                       "xed",      "pluma", "featherpad"};
 
-// The option that gives each editor a new document in a window of its own even when a copy already runs
-// (most hand a plain start over to the running copy, which then opens a tab in a window the user has).
-struct OwnWindowOption {
+// How each known editor is started so that it shows a new, empty document in a window of its own, never a
+// session or file the user had, and how its window's title names such a document.
+enum class Isolation {
+    None,
+    // A data folder of its own: gnome-text-editor restores its last session from there whatever its options
+    // and settings say; mousepad keeps its autosaved drafts there. The user's other data is linked in.
+    PrivateData,
+    // A data folder of its own and settings that start as the defaults: mousepad restores the session listed
+    // in its settings (with "session-restore" at "always", or after a crash), and a copy sharing the settings
+    // would overwrite the user's session with its own.
+    PrivateDataAndSettings,
+    // A configuration folder of its own: featherpad reopens the files of its last window when its
+    // "saveLastFilesList" is on. Its configuration is copied with that option off; the rest is linked in.
+    PrivateConfig,
+};
+
+struct KnownEditor {
     const char* editor;
-    const char* option;
+    const char* option; // a new window of its own even when a copy already runs (most hand a plain start
+                        // over to the running copy, which then opens a tab in a window the user has)
+    Isolation isolation;
+    const char* untitled;   // the title of a new document starts with this (before its number)
+    const char* textDomain; // the message catalog that translates it, when the editor has one
+    const char* dataEntry;  // the editor's own entry in the private data or config folder
 };
-constexpr OwnWindowOption kOwnWindowOptions[] = {
-    {"mousepad", "--disable-server"}, {"gedit", "--standalone"}, {"gnome-text-editor", "--standalone"},
-    {"featherpad", "--standalone"},   {"kate", "--startanon"},   {"pluma", "--new-window"},
+constexpr KnownEditor kKnownEditors[] = {
+    {"mousepad", "--disable-server", Isolation::PrivateDataAndSettings, "Untitled", "mousepad", "Mousepad"},
+    {"gedit", "--standalone", Isolation::None, "Untitled Document %d", "gedit", nullptr},
+    {"gnome-text-editor", "--standalone", Isolation::PrivateData, "New Document", "gnome-text-editor",
+     "org.gnome.TextEditor"},
+    {"featherpad", "--standalone", Isolation::PrivateConfig, "Untitled", nullptr, "featherpad"},
+    {"pluma", "--new-window", Isolation::None, "Unsaved Document %d", "pluma", nullptr},
+    // Not at hand to check what their titles say.
+    {"kate", "--startanon", Isolation::None, nullptr, nullptr, nullptr},
+    {"kwrite", nullptr, Isolation::None, nullptr, nullptr, nullptr},
+    {"xed", nullptr, Isolation::None, nullptr, nullptr, nullptr},
 };
+
+const KnownEditor* knownEditor(const QString& program) {
+    const QString name = QFileInfo(program).fileName();
+    for (const KnownEditor& known : kKnownEditors) {
+        if (name == QLatin1String(known.editor)) {
+            return &known;
+        }
+    }
+    return nullptr;
+}
 
 constexpr int kWindowWaitMs = 10000;
 constexpr int kAfterExitWaitMs = 3000; // for the window of a start that handed over to a running copy
 constexpr int kFocusWaitMs = 2000;
+constexpr int kTitleWaitMs = 2000;
+constexpr int kModifierWaitMs = 1000;
 constexpr int kRestoreAfterMs = 5000;
 // Keystrokes sent between two checks that the window still has the focus; a Return always comes right after
 // a check. A window that takes the focus during a hand-off receives at most this many.
@@ -240,6 +286,56 @@ bool processRuns(long pid) {
     return !fields.isEmpty() && fields[0] != 'Z' && fields[0] != 'X';
 }
 
+// Links every entry of the user's folder into a new one, but the one named: the editor started with the new one
+// finds the user's fonts, styles and dictionaries, and nothing of its own.
+void linkEntriesExcept(const QString& user, const QString& folder, const QString& except) {
+    QDir().mkpath(folder);
+    const QDir userDir(user);
+    const QStringList entries =
+        userDir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : entries) {
+        if (name != except) {
+            QFile::link(userDir.absoluteFilePath(name), folder + u'/' + name);
+        }
+    }
+}
+
+// featherpad's configuration with "saveLastFilesList" off: the rest as the user has it.
+void copyWithoutLastFiles(const QString& from, const QString& to) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    QByteArray text;
+    while (!in.atEnd()) {
+        QByteArray line = in.readLine();
+        if (line.trimmed().startsWith("saveLastFilesList=")) {
+            line = "saveLastFilesList=false\n";
+        }
+        text += line;
+    }
+    QFile out(to);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(text);
+    }
+}
+
+// Removes a folder and what it holds without following links: the private folders link to the user's own data.
+void removeWithoutFollowing(const QString& path) {
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isDir()) {
+            QFile::remove(entry.absoluteFilePath());
+        } else {
+            removeWithoutFollowing(entry.absoluteFilePath());
+        }
+    }
+    QDir().rmdir(path);
+}
+
+constexpr char kPrivatePrefix[] = "kavrino-editor-";
+
 } // namespace
 
 QStringList desktopExecArguments(const QString& exec) {
@@ -311,20 +407,104 @@ std::optional<EditorCommand> findEditorCommand() {
 }
 
 QStringList ownWindowArguments(const EditorCommand& command) {
-    const QString name = QFileInfo(command.program).fileName();
-    for (const OwnWindowOption& known : kOwnWindowOptions) {
-        const QString option = QString::fromLatin1(known.option);
-        if (name == QLatin1String(known.editor) && !command.arguments.contains(option)) {
-            return QStringList{option} + command.arguments; // first: featherpad reads it there only
+    const KnownEditor* known = knownEditor(command.program);
+    if (known == nullptr || known->option == nullptr) {
+        return command.arguments;
+    }
+    const QString option = QString::fromLatin1(known->option);
+    if (command.arguments.contains(option)) {
+        return command.arguments;
+    }
+    return QStringList{option} + command.arguments; // first: featherpad reads it there only
+}
+
+void removeLeftoverEditorFolders(const QString& base) {
+    const QFileInfoList folders = QDir(base).entryInfoList({QString::fromLatin1(kPrivatePrefix) + u'*'},
+                                                           QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& folder : folders) {
+        QFile pidFile(folder.absoluteFilePath() + QStringLiteral("/pid"));
+        bool known = false;
+        const long pid = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toLong(&known) : 0;
+        // One without its process id yet may belong to a start under way.
+        const bool gone = known ? !processRuns(pid) : folder.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
+        if (gone) {
+            removeWithoutFollowing(folder.absoluteFilePath());
         }
     }
-    return command.arguments;
+}
+
+bool looksUntitled(const QString& program, const QString& title) {
+    const KnownEditor* known = knownEditor(program);
+    if (known == nullptr || known->untitled == nullptr) {
+        return true;
+    }
+    if (title.startsWith(u'*')) {
+        return false; // modified
+    }
+    const auto startsWithUntitled = [&title](const char* untitled) {
+        QString prefix = QString::fromUtf8(untitled);
+        prefix = prefix.left(prefix.indexOf(QLatin1String("%d"))).trimmed();
+        return !prefix.isEmpty() && title.startsWith(prefix);
+    };
+    if (startsWithUntitled(known->untitled)) {
+        return true;
+    }
+    if (known->textDomain != nullptr) {
+        // The editor's own translation, as its window shows it in the user's language.
+        const QString locale = QFileInfo(program).canonicalPath() + QStringLiteral("/../share/locale");
+        bindtextdomain(known->textDomain, QFile::encodeName(QDir::cleanPath(locale)).constData());
+        const char* translated = dgettext(known->textDomain, known->untitled);
+        return translated != known->untitled && startsWithUntitled(translated);
+    }
+    return false;
+}
+
+bool needsPrivateFolder(const QString& program) {
+    const KnownEditor* known = knownEditor(program);
+    return known != nullptr && known->isolation != Isolation::None;
+}
+
+EditorStart editorStart(const EditorCommand& command, const QString& privateFolder) {
+    EditorStart start{command.program, ownWindowArguments(command), {}};
+    const KnownEditor* known = knownEditor(command.program);
+    if (known == nullptr || known->isolation == Isolation::None || privateFolder.isEmpty()) {
+        return start;
+    }
+    const QString entry = QString::fromLatin1(known->dataEntry);
+    switch (known->isolation) {
+    case Isolation::None:
+        break;
+    case Isolation::PrivateData:
+    case Isolation::PrivateDataAndSettings: {
+        const QString data = privateFolder + QStringLiteral("/data");
+        linkEntriesExcept(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), data, entry);
+        start.environment << QStringLiteral("XDG_DATA_HOME=") + data;
+        if (known->isolation == Isolation::PrivateDataAndSettings) {
+            start.environment << QStringLiteral("GSETTINGS_BACKEND=memory");
+        }
+        break;
+    }
+    case Isolation::PrivateConfig: {
+        const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString config = privateFolder + QStringLiteral("/config");
+        linkEntriesExcept(user, config, entry);
+        QDir().mkpath(config + u'/' + entry);
+        copyWithoutLastFiles(user + u'/' + entry + QStringLiteral("/fp.conf"),
+                             config + u'/' + entry + QStringLiteral("/fp.conf"));
+        start.environment << QStringLiteral("XDG_CONFIG_HOME=") + config;
+        break;
+    }
+    }
+    return start;
 }
 
 X11Editor::X11Editor() {
     restoreTimer_.setSingleShot(true);
     restoreTimer_.setInterval(kRestoreAfterMs);
     QObject::connect(&restoreTimer_, &QTimer::timeout, &restoreTimer_, [this] { restoreWhenHandled(); });
+    wakeTimer_.setSingleShot(true);
+    wakeTimer_.setInterval(0);
+    QObject::connect(&wakeTimer_, &QTimer::timeout, &wakeTimer_, [this] { wakeHeldInput(); });
 }
 
 X11Editor::~X11Editor() = default;
@@ -351,9 +531,41 @@ qint64 X11Editor::start() {
     const QFileInfo program(command->program);
     programPath_ = program.canonicalFilePath();
     programName_ = program.fileName();
+
+    // The private folders of earlier starts stay while their editor runs; a start cleans up after the others.
+    QString folder;
+    if (needsPrivateFolder(command->program)) {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        removeLeftoverEditorFolders(base);
+        QTemporaryDir made(base + u'/' + QString::fromLatin1(kPrivatePrefix) + QStringLiteral("XXXXXX"));
+        if (!made.isValid()) {
+            return 0; // started without one, it could reopen the user's files
+        }
+        made.setAutoRemove(false);
+        folder = made.path();
+    }
+    const EditorStart how = editorStart(*command, folder);
+    QProcess process;
+    process.setProgram(how.program);
+    process.setArguments(how.arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& setting : how.environment) {
+        const qsizetype eq = setting.indexOf(u'=');
+        environment.insert(setting.left(eq), setting.mid(eq + 1));
+    }
+    process.setProcessEnvironment(environment);
     qint64 pid = 0;
-    if (!QProcess::startDetached(command->program, ownWindowArguments(*command), QString(), &pid)) {
+    if (!process.startDetached(&pid)) {
+        if (!folder.isEmpty()) {
+            removeWithoutFollowing(folder);
+        }
         return 0;
+    }
+    if (!folder.isEmpty()) {
+        QFile pidFile(folder + QStringLiteral("/pid"));
+        if (pidFile.open(QIODevice::WriteOnly)) {
+            pidFile.write(QByteArray::number(pid));
+        }
     }
     return pid;
 }
@@ -416,6 +628,15 @@ unsigned long X11Editor::findStartedWindow(qint64 taskId) {
     return 0;
 }
 
+QString X11Editor::titleOf(unsigned long window) {
+    for (const x11::ClientWindow& client : session_->clientWindows()) {
+        if (client.id == window) {
+            return QString::fromStdString(client.title);
+        }
+    }
+    return {};
+}
+
 bool X11Editor::focus(unsigned long window) {
     x11::KeyboardSession& keyboard = *session_;
     for (const bool direct : {false, true}) {
@@ -448,8 +669,23 @@ bool X11Editor::activate(qint64 taskId) {
     for (;;) {
         const bool alive = processRuns(static_cast<long>(taskId));
         if (const unsigned long window = findStartedWindow(taskId)) {
+            // A window that shows a document of the user's (a session or files the editor reopened) gets
+            // nothing. Some editors name the document only after the window shows.
+            const QDeadlineTimer titleDeadline(kTitleWaitMs);
+            while (!looksUntitled(programPath_, titleOf(window))) {
+                if (titleDeadline.hasExpired()) {
+                    return false;
+                }
+                waitWithEvents(50);
+            }
             if (!focus(window)) {
                 return false;
+            }
+            // A modifier the user holds (Shift from the click's shortcut...) would change every key; the keys
+            // release it if the user has not by then.
+            const QDeadlineTimer modifierDeadline(kModifierWaitMs);
+            while (session_->modifiersHeld() && !modifierDeadline.hasExpired()) {
+                waitWithEvents(20);
             }
             target_ = window;
             sinceCheck_ = kBatch;
@@ -505,10 +741,33 @@ void X11Editor::stopTyping() {
     session_->restoreKeyboard();
 }
 
+// Input to our windows waits while we type, in Qt's queue of X events; Qt looks at that queue again only when
+// another X event arrives, which may take long when the user does nothing (a click held during the typing ran
+// seconds later, or not at all). Once the typing is over, a change of a property of ours is that event.
+void X11Editor::wakeHeldInput() {
+    if (typing_ || session_ == nullptr) {
+        return; // between two batches of one hand-off; the last one wakes it
+    }
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() != nullptr) {
+            session_->touch(window->winId());
+            return;
+        }
+    }
+}
+
 bool X11Editor::sendKeys(const QString& keys) {
     if (target_ == 0 || session_ == nullptr) {
         return false;
     }
+    typing_ = true;
+    const struct TypingEnds {
+        X11Editor& editor;
+        ~TypingEnds() {
+            editor.typing_ = false;
+            editor.wakeTimer_.start();
+        }
+    } typingEnds{*this};
     x11::KeyboardSession& keyboard = *session_;
     restoreTimer_.stop();
     restoreToken_ = 0;

@@ -1,5 +1,6 @@
 #include "xlib_keyboard.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -375,6 +376,77 @@ struct KeyboardSession::Impl {
         return found;
     }
 
+    // The user's lock and modifier state, set aside for the keys we type: with Caps Lock on, another layout
+    // group locked or a modifier held, every key would arrive as another character. Locks and the group are
+    // given back right after the keys; held modifiers are released (pressing them again could leave a key
+    // stuck that the user let go meanwhile).
+    struct SetAside {
+        unsigned lockedMods = 0;
+        int lockedGroup = 0;
+    };
+
+    SetAside setAsideUserState() {
+        SetAside aside;
+        XkbStateRec state{};
+        if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+            return aside;
+        }
+        aside.lockedMods = state.locked_mods;
+        aside.lockedGroup = state.locked_group;
+        if (state.locked_mods != 0) {
+            XkbLockModifiers(display, XkbUseCoreKbd, state.locked_mods, 0);
+        }
+        if (state.latched_mods != 0) {
+            XkbLatchModifiers(display, XkbUseCoreKbd, state.latched_mods, 0);
+        }
+        if (state.locked_group != 0) {
+            XkbLockGroup(display, XkbUseCoreKbd, 0);
+        }
+        if (state.latched_group != 0) {
+            XkbLatchGroup(display, XkbUseCoreKbd, 0);
+        }
+        if (state.base_mods != 0) {
+            releaseHeldModifiers(state.base_mods);
+        }
+        return aside;
+    }
+
+    void giveBack(const SetAside& aside) {
+        if (aside.lockedMods != 0) {
+            XkbLockModifiers(display, XkbUseCoreKbd, aside.lockedMods, aside.lockedMods);
+        }
+        if (aside.lockedGroup != 0) {
+            XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(aside.lockedGroup));
+        }
+    }
+
+    // Releases the keys that are down and hold one of the modifiers.
+    void releaseHeldModifiers(unsigned mods) {
+        char down[32] = {};
+        XQueryKeymap(display, down);
+        XModifierKeymap* map = XGetModifierMapping(display);
+        if (map == nullptr) {
+            return;
+        }
+        for (int modifier = 0; modifier < 8; ++modifier) {
+            if ((mods & (1u << modifier)) == 0) {
+                continue;
+            }
+            for (int i = 0; i < map->max_keypermod; ++i) {
+                const KeyCode code = map->modifiermap[modifier * map->max_keypermod + i];
+                if (code != 0 && (down[code / 8] & (1 << (code % 8))) != 0) {
+                    release(code);
+                }
+            }
+        }
+        XFreeModifiermap(map);
+    }
+
+    bool modifiersHeld() {
+        XkbStateRec state{};
+        return XkbGetState(display, XkbUseCoreKbd, &state) == Success && state.base_mods != 0;
+    }
+
     void restore() {
         if (touched.empty()) {
             return;
@@ -475,6 +547,7 @@ void KeyboardSession::requestFocus(unsigned long window, bool direct) {
 
 std::size_t KeyboardSession::type(const TypedKey* keys, std::size_t count) {
     Impl& x = *impl_;
+    const Impl::SetAside aside = x.setAsideUserState();
     std::size_t done = 0;
     for (; done < count; ++done) {
         const TypedKey& key = keys[done];
@@ -495,8 +568,15 @@ std::size_t KeyboardSession::type(const TypedKey* keys, std::size_t count) {
         }
         x.send(stroke, (key.shift ? ShiftMask : 0u) | (key.control ? ControlMask : 0u) | (key.alt ? Mod1Mask : 0u));
     }
-    XFlush(x.display);
+    x.giveBack(aside);
+    // The server has handled the keys when this returns: a focus change through another connection (our own
+    // windows' on a click that waited for the typing) cannot overtake the last of them.
+    XSync(x.display, False);
     return done;
+}
+
+bool KeyboardSession::modifiersHeld() {
+    return impl_->modifiersHeld();
 }
 
 long KeyboardSession::ping(unsigned long window) {
@@ -541,6 +621,14 @@ bool KeyboardSession::answered(long token) {
         XSelectInput(x.display, DefaultRootWindow(x.display), NoEventMask);
     }
     return found;
+}
+
+void KeyboardSession::touch(unsigned long window) {
+    Impl& x = *impl_;
+    const unsigned char none[1] = {0};
+    XChangeProperty(x.display, window, XInternAtom(x.display, "_KAVRINO_WAKE", False), XA_CARDINAL, 8, PropModeReplace,
+                    none, 0);
+    XFlush(x.display);
 }
 
 void KeyboardSession::recycleBindings() {

@@ -65,7 +65,12 @@ public:
     // next one needs a spare keycode and all are bound (see recycleBindings). Characters the keyboard map lacks
     // are bound to spare keycodes, which stay bound until restoreKeyboard() or recycleBindings(), so that keys
     // still queued in the receiver keep their meaning.
+    // The user's locks (Caps Lock, a layout group) are off for the keys and on again after them, and modifiers
+    // the user holds are released first, so that every key arrives as the character meant. The server has
+    // handled the keys when it returns.
     std::size_t type(const TypedKey* keys, std::size_t count);
+    // Whether a modifier key (Shift, Control, Alt...) is held down.
+    bool modifiersHeld();
     // Makes the bound keycodes spare again; call it only once the receiver has read the keys that use them.
     void recycleBindings();
     // Asks the window's client to answer once it has handled every event sent to it so far (the window
@@ -73,6 +78,8 @@ public:
     long ping(unsigned long window);
     // Whether the client has answered that ping.
     bool answered(long token);
+    // Changes a property of the window, so that its client gets an event.
+    void touch(unsigned long window);
     // Gives the spare keycodes back their empty mapping.
     void restoreKeyboard();
 

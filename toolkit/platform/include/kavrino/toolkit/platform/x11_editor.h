@@ -38,6 +38,23 @@ std::optional<EditorCommand> findEditorCommand();
 // The command's arguments with the option that makes the editor it names open a window of its own.
 QStringList ownWindowArguments(const EditorCommand& command);
 
+// How the editor is started: its arguments, and for an editor that would otherwise reopen a session or files
+// the user had, the environment that gives it folders of its own (made in privateFolder, which outlives us
+// while the editor runs).
+struct EditorStart {
+    QString program;
+    QStringList arguments;
+    QStringList environment; // NAME=value, over ours
+};
+bool needsPrivateFolder(const QString& program);
+EditorStart editorStart(const EditorCommand& command, const QString& privateFolder);
+// Removes the private folders in base whose editor has ended; links in them are removed, never followed.
+void removeLeftoverEditorFolders(const QString& base);
+
+// Whether a window title of the editor names a new, unmodified document (true for editors whose titles we do
+// not know).
+bool looksUntitled(const QString& program, const QString& title);
+
 class X11Editor : public Editor {
 public:
     X11Editor();
@@ -51,10 +68,12 @@ private:
     x11::KeyboardSession* session();
     bool sameProgram(const x11::ClientWindow& window) const;
     unsigned long findStartedWindow(qint64 taskId);
+    QString titleOf(unsigned long window);
     bool focus(unsigned long window);
     void stopTyping();
     void waitUntilHandled();
     void restoreWhenHandled();
+    void wakeHeldInput();
 
     std::unique_ptr<x11::KeyboardSession> session_;
     bool sessionTried_ = false;
@@ -69,6 +88,8 @@ private:
     unsigned long lastTarget_ = 0; // the window typed into last
     long restoreToken_ = 0;        // the ping the restore waits for
     QElapsedTimer restoreWait_;
+    QTimer wakeTimer_;
+    bool typing_ = false;
 };
 
 } // namespace kavrino::toolkit
