@@ -6,17 +6,21 @@
 #include <kavrino/toolkit/services.h>
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kavrino::toolkit {
 
 namespace x11 {
+class CatchUp;
 class KeyboardSession;
 struct ClientWindow;
 } // namespace x11
@@ -46,6 +50,7 @@ public:
     [[nodiscard]] qint64 start() override;
     [[nodiscard]] bool activate(qint64 taskId) override;
     [[nodiscard]] bool sendKeys(const QString& keys) override;
+    [[nodiscard]] Typed finish() override;
 
 private:
     x11::KeyboardSession* session();
@@ -55,6 +60,9 @@ private:
     void stopTyping();
     void waitUntilHandled();
     void restoreWhenHandled();
+    void keepPace();
+    void refuseFocus();
+    void takeFocusAgain();
 
     std::unique_ptr<x11::KeyboardSession> session_;
     bool sessionTried_ = false;
@@ -69,6 +77,14 @@ private:
     unsigned long lastTarget_ = 0; // the window typed into last
     long restoreToken_ = 0;        // the ping the restore waits for
     QElapsedTimer restoreWait_;
+    // The pace of the typing: marks the receiver and the window manager answer once they have caught up.
+    std::unique_ptr<x11::CatchUp> catchUp_;
+    bool catchUpTried_ = false;
+    qint64 sent_ = 0;     // keystrokes typed since the activation
+    qint64 received_ = 0; // of those, the ones typed before a check that found the focus still there
+    qint64 markedAt_ = 0;
+    // The program's own windows, which refuse the focus while it types, and whether they refused it before.
+    std::vector<std::pair<QPointer<QWindow>, bool>> refusing_;
 };
 
 } // namespace kavrino::toolkit
