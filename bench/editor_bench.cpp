@@ -178,6 +178,12 @@ int realEditor() {
     }
     const QString expected = lines.join(u'\n') + u'\n';
     const QString arrived = focusedWindowText();
+    const qint64 editorPid = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), QString::number(window)})
+                                 .trimmed()
+                                 .toLongLong();
+    if (editorPid > 0) {
+        ::kill(static_cast<pid_t>(editorPid), SIGTERM);
+    }
     const bool exact = arrived == expected;
     std::printf("%d passwords with CRC-32 (%lld keystrokes) into %s under the window manager\n", kCount,
                 static_cast<long long>(keystrokes), qPrintable(qEnvironmentVariable("KAVRINO_EDITOR")));

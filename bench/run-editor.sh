@@ -31,7 +31,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
         wm=$!
         "$0" real
         result=$?
-        pkill -TERM -P $$ -x mousepad 2>/dev/null || true
         kill $wm
         exit $result' "$build/bench/bench_editor" || status=1
 exit $status

@@ -615,7 +615,10 @@ bool X11Editor::sendKeys(const QString& keys) {
             }
             received_ = sent_;
             sinceCheck_ = 0;
-            keepPace();
+            if (!keepPace()) {
+                stopTyping();
+                return false;
+            }
         }
         // This batch: up to the next Return (which starts a batch of its own) or the batch size.
         std::size_t end = next + 1;
@@ -640,23 +643,34 @@ bool X11Editor::sendKeys(const QString& keys) {
 }
 
 // Keeps the receiver and the window manager close behind the keys: right after a focus check, whose round trip put
-// every key sent so far ahead at the server, a new mark; then it waits while too many are open.
-void X11Editor::keepPace() {
+// every key sent so far ahead at the server, a new mark; then it waits while too many are open. False when the
+// window lost the focus meanwhile (an editor closed while we wait for it answers nothing).
+bool X11Editor::keepPace() {
     if (!catchUpTried_) {
         catchUpTried_ = true;
         catchUp_ = x11::CatchUp::open();
     }
     if (!catchUp_ || target_ == 0) {
-        return;
+        return true;
     }
     if (sent_ - markedAt_ >= kMarkEvery) {
         catchUp_->mark(target_);
         markedAt_ = sent_;
     }
+    QElapsedTimer waited;
+    waited.start();
+    qint64 nextCheck = 100;
     while (catchUp_->pendingMarks() > kOpenMarks) {
         yieldWithoutInput();
         catchUp_->awaitAnswers(1);
+        if (waited.elapsed() >= nextCheck) {
+            if (!session_->hasFocus(target_)) {
+                return false;
+            }
+            nextCheck = waited.elapsed() + 100;
+        }
     }
+    return true;
 }
 
 void X11Editor::refuseFocus() {

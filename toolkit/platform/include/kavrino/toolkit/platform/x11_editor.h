@@ -60,7 +60,7 @@ private:
     void stopTyping();
     void waitUntilHandled();
     void restoreWhenHandled();
-    void keepPace();
+    bool keepPace();
     void refuseFocus();
     void takeFocusAgain();
 
