@@ -574,9 +574,9 @@ TEST_F(EndToEnd, ClicksDuringAHandOffWaitForItsEnd) {
     fill(tool, 410, 157, "abcdefghjkmnpqrstuvwxyz23456789");
     fill(tool, 331, 314, "8");
     fill(tool, 339, 340, "3000");
-    clickIn(tool, 250, 288); // Encrypt by CRC-32
-    clickIn(tool, 292, 369); // Generate!
-    std::this_thread::sleep_for(3s);
+    clickIn(tool, 250, 288);         // Encrypt by CRC-32
+    clickIn(tool, 292, 369);         // Generate!
+    std::this_thread::sleep_for(6s); // "Send to Notepad" works once the run is over
 
     struct Case {
         const char* what;
@@ -604,6 +604,9 @@ TEST_F(EndToEnd, ClicksDuringAHandOffWaitForItsEnd) {
         XGetInputFocus(display_, &focus, &revert);
         EXPECT_NE(support::pidOf(display_, focus), static_cast<long>(program_.pid()));
         EXPECT_LT(linesAtClick, 3000u) << "the click came while the typing went on";
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(support::toolShown(display_, static_cast<long>(program_.pid()), "FormUtama")) << "the click waits";
+        EXPECT_LT(linesIn(first).size(), 3000u) << "the typing still goes on";
 
         // The whole list arrives in the one window of this hand-off, and only then does the click take effect.
         ASSERT_TRUE(waitFor([&] { return linesIn(first).size() == 3000; }, 120s)) << linesIn(first).size();
