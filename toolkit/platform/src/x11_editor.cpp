@@ -53,8 +53,9 @@ constexpr int kBatch = 32;
 constexpr int kRebindWaitMs = 200;
 constexpr int kCatchUpWaitMs = 10000;
 // A mark for the receiver and the window manager every so many keystrokes, and how many may be open: enough to
-// keep keys on the way while the answers come back (fewer made mousepad slower by a third), few enough that
-// neither falls more than a fraction of a second behind.
+// keep keys on the way while the answers come back, few enough that neither falls more than a fraction of a
+// second behind (openbox answered within milliseconds after 9,999 passwords into mousepad; with 32 open, it lagged
+// a third of a second).
 constexpr qint64 kMarkEvery = 128;
 constexpr int kOpenMarks = 8;
 
