@@ -2,8 +2,17 @@
 // so one keystroke string per character, as the tool windows send a Standard result) against
 // `xdotool type --delay 0` of the same text into the same editor, in one run. Each is timed from the first key until
 // every character has arrived in the editor. Run it on an X display (bench/run-editor.sh starts one).
+//
+// `bench_editor real`: 9,999 passwords with their CRC-32, as the Password Generator sends them, into the editor
+// that KAVRINO_EDITOR names (a real one, under a window manager): the time from the first key until the editor
+// holds the whole list, and the window manager's answer time to a round trip 1 s after the last key.
+#include <kavrino/engine/crc.h>
+#include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/handoff.h>
 #include <kavrino/toolkit/keys.h>
 #include <kavrino/toolkit/platform/x11_editor.h>
+#include <kavrino/toolkit/platform/x11_window_manager.h>
+#include <kavrino/toolkit/testing/doubles.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,10 +101,111 @@ double xdotool(const QStringList& lines, const QString& output) {
     return ms;
 }
 
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What the focused window holds, read through the clipboard: select all, copy.
+QString focusedWindowText() {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                                  QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    QThread::msleep(500);
+    return run(QStringLiteral("xclip"),
+               {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+}
+
+int realEditor() {
+    // 9,999 passwords of 8 letters and digits, each with its CRC-32, as the Password Generator lists them.
+    constexpr int kCount = 9999;
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QStringList lines;
+    quint32 seed = 12345;
+    for (int i = 0; i < kCount; ++i) {
+        QString password;
+        for (int k = 0; k < 8; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            password += alphabet[static_cast<int>((seed >> 16) % static_cast<quint32>(alphabet.size()))];
+        }
+        const std::string crc = kavrino::engine::CRC32String(kavrino::toolkit::toAnsi(password));
+        lines << password + QStringLiteral(" (") + QString::fromStdString(crc) + u')';
+    }
+    qint64 keystrokes = 0;
+    for (const QString& line : lines) {
+        keystrokes += line.size() + 1;
+    }
+
+    // The window manager starts beside us.
+    QElapsedTimer waited;
+    waited.start();
+    while (kavrino::toolkit::windowManagerAnswerMs(100) < 0) {
+        if (waited.elapsed() > 10000) {
+            std::printf("no window manager answers\n");
+            return 1;
+        }
+        QThread::msleep(100);
+    }
+
+    kavrino::toolkit::X11Editor editor;
+    kavrino::toolkit::testing::FakeDesktop desktop;
+    QElapsedTimer sinceFirstKey;
+    const kavrino::toolkit::HandOff handOff = kavrino::toolkit::sendToEditor(editor, desktop, kCount, [&](int i) {
+        if (i == 0) {
+            sinceFirstKey.start();
+        }
+        return kavrino::toolkit::literalKeystrokes(lines[i]) << QStringLiteral("{Enter}");
+    });
+    const double typingMs = static_cast<double>(sinceFirstKey.nsecsElapsed()) / 1e6;
+    if (handOff.piecesSent != kCount) {
+        std::printf("the hand-off stopped after %d of %d lines\n", handOff.piecesSent, kCount);
+        return 1;
+    }
+    const unsigned long window = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toULong();
+    // The editor has the whole list once it answers a ping sent after the last key.
+    const double pingMs = kavrino::toolkit::clientAnswerMs(window, 1000);
+    const double wholeEarlyMs = pingMs >= 0 ? typingMs + pingMs : -1;
+    const double lastKeyMs = typingMs;
+    while (static_cast<double>(sinceFirstKey.nsecsElapsed()) / 1e6 < lastKeyMs + 1000) {
+        QThread::msleep(5);
+    }
+    const double answerMs = kavrino::toolkit::windowManagerAnswerMs(600000);
+    double wholeMs = wholeEarlyMs;
+    if (wholeMs < 0) {
+        const double later = kavrino::toolkit::clientAnswerMs(window, 600000);
+        wholeMs = later >= 0 ? static_cast<double>(sinceFirstKey.nsecsElapsed()) / 1e6 : -1;
+    }
+    const QString expected = lines.join(u'\n') + u'\n';
+    const QString arrived = focusedWindowText();
+    const qint64 editorPid = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), QString::number(window)})
+                                 .trimmed()
+                                 .toLongLong();
+    if (editorPid > 0) {
+        ::kill(static_cast<pid_t>(editorPid), SIGTERM);
+    }
+    const bool exact = arrived == expected;
+    std::printf("%d passwords with CRC-32 (%lld keystrokes) into %s under the window manager\n", kCount,
+                static_cast<long long>(keystrokes), qPrintable(qEnvironmentVariable("KAVRINO_EDITOR")));
+    std::printf("text whole after:                   %8.0f ms  %6.0f keystrokes/s  (target <= 56000 ms)  %s\n", wholeMs,
+                keystrokes / (wholeMs / 1000), wholeMs >= 0 && wholeMs <= 56000 ? "ok" : "MISSED");
+    std::printf("window manager's answer 1 s after:  %8.0f ms  (target <= 1000 ms)  %s\n", answerMs,
+                answerMs >= 0 && answerMs <= 1000 ? "ok" : "MISSED");
+    std::printf("the editor holds the list exactly: %s\n", exact ? "yes" : "NO");
+    if (!exact) {
+        std::printf("(%lld of %lld characters read back)\n", static_cast<long long>(arrived.size()),
+                    static_cast<long long>(expected.size()));
+    }
+    return exact && wholeMs >= 0 && wholeMs <= 56000 && answerMs >= 0 && answerMs <= 1000 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc > 1 && QLatin1String(argv[1]) == QLatin1String("real")) {
+        return realEditor();
+    }
     constexpr int kSize = 20000;
     const QString alphabet =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=(){}[]<>^%~!?.,;:-_ ");

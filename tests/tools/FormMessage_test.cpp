@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -381,11 +382,54 @@ TEST_F(FormMessageTest, SendEndsQuietlyWhenTheEditorFails) {
     }
     ASSERT_TRUE(result.contains(u'+'));
     fakes.editor.activateResult = true;
+    fakes.editor.focusKeptFor = 0;
+    click(form->cmdSend);
+    EXPECT_TRUE(fakes.editor.keys.isEmpty());
+    EXPECT_EQ(fakes.desktop.clipboardClears, 3);
+    EXPECT_TRUE(fakes.dialogs.shown.empty());
+    EXPECT_EQ(fakes.editor.finishes, 3);
+}
+
+TEST_F(FormMessageTest, SendCutShortSaysHowManyCharactersArrived) {
+    // The editor's window loses the focus after five keystroke strings: nothing more is sent, and the box counts
+    // the characters that arrived.
+    QString result;
+    for (int i = 0; i < 200 && !result.contains(u'+'); ++i) {
+        result = encrypt(0, "Ann", QStringLiteral("Key%1").arg(i), QStringLiteral("text"));
+    }
+    ASSERT_TRUE(result.contains(u'+'));
     fakes.editor.focusKeptFor = 5;
     click(form->cmdSend);
     EXPECT_EQ(fakes.editor.keys.size(), 5);
     EXPECT_EQ(fakes.editor.keys.join(QString()).replace("{+}", "+"), result.left(5));
-    EXPECT_EQ(fakes.desktop.clipboardClears, 3);
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(
+        fakes.dialogs.shown[0].text,
+        QStringLiteral("The editor received 5 of %1 characters; another window took the keyboard.").arg(result.size()));
+
+    // A decrypted message goes as one string, cut within it; a line break is one character, as in the editor.
+    fakes.dialogs.shown.clear();
+    fakes.editor.focusKeptFor = -1;
+    fakes.editor.keystrokesKeptFor = 1234;
+    const QString line = QStringLiteral("All work and no play makes a dull day.");
+    QString text;
+    while (text.size() < 2000) {
+        text += line + QStringLiteral("\r\n");
+    }
+    result = encrypt(0, "Ann", "Bob", text);
+    decrypt(0, "Bob", result);
+    const QString plain = form->txtResult->text();
+    ASSERT_TRUE(plain.endsWith(text));
+    click(form->cmdSend);
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].text,
+              QStringLiteral("The editor received 1,234 of %1 characters; another window took the keyboard.")
+                  .arg(QLocale(QLocale::English).toString(plain.size() - plain.count(QStringLiteral("\r\n")))));
+
+    // Every character arrived: no box.
+    fakes.dialogs.shown.clear();
+    fakes.editor.keystrokesKeptFor = -1;
+    click(form->cmdSend);
     EXPECT_TRUE(fakes.dialogs.shown.empty());
 }
 

@@ -506,7 +506,48 @@ TEST_F(FormUtamaTest, SendToNotepadStopsWhenTheEditorLosesTheFocus) {
     EXPECT_EQ(fake.editor.keys, QStringList({"ab", "{Enter}", "cd"}));
     EXPECT_EQ(form->List1->currentRow(), 1);
     EXPECT_EQ(fake.desktop.clipboardClears, 1);
-    EXPECT_TRUE(fake.dialogs.shown.empty());
+    EXPECT_EQ(fake.editor.finishes, 1);
+    // A partial list must not pass for the whole one: the box counts the lines that arrived whole.
+    ASSERT_EQ(fake.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fake.dialogs.shown[0].text,
+              QStringLiteral("The editor received 1 of 3 lines; another window took the keyboard."));
+    EXPECT_EQ(fake.dialogs.shown[0].buttons, toolkit::Buttons::Ok);
+    EXPECT_EQ(fake.dialogs.shown[0].icon, toolkit::Icon::Information);
+}
+
+TEST_F(FormUtamaTest, SendToNotepadCountsTheLinesThatArrived) {
+    // 3,000 passwords, each "xxxxxxx (CRC)" and a Return; the focus goes after some keystrokes.
+    QStringList items;
+    for (int i = 0; i < 3000; ++i) {
+        items << QStringLiteral("p%1 (ABCD)").arg(i, 5, 10, QLatin1Char('0'));
+    }
+    form->List1->addItems(items);
+    const qint64 perLine = items[0].size() + 1;
+    struct Case {
+        qint64 keptFor;  // keystrokes that reach the editor
+        const char* box; // nullptr: no box
+    };
+    const Case cases[] = {
+        {0, nullptr}, // nothing typed: quiet, as a failed start
+        {5, "The editor received 0 of 3,000 lines; another window took the keyboard."}, // part of the first line
+        {perLine * 1649 + 3, "The editor received 1,649 of 3,000 lines; another window took the keyboard."},
+        {perLine * 2999, "The editor received 2,999 of 3,000 lines; another window took the keyboard."},
+        {perLine * 3000, nullptr}, // the whole list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keptFor);
+        fake.dialogs.shown.clear();
+        fake.editor.keys.clear();
+        fake.editor.keystrokesKeptFor = c.keptFor;
+        form->cmdSend_Click();
+        if (c.box == nullptr) {
+            EXPECT_TRUE(fake.dialogs.shown.empty());
+        } else {
+            ASSERT_EQ(fake.dialogs.shown.size(), 1u);
+            EXPECT_EQ(fake.dialogs.shown[0].text, QString::fromLatin1(c.box));
+        }
+    }
+    EXPECT_EQ(fake.editor.finishes, 5);
 }
 
 TEST_F(FormUtamaTest, WindowGoneDuringARun) {

@@ -6,10 +6,13 @@
 #include <kavrino/toolkit/keys.h>
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormMessage.h>
+#include <kavrino/tools/FormUtama.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -164,10 +167,11 @@ TEST_F(EditorHandOff, FocusMovedToAnotherWindowStopsTheTyping) {
     });
     tick.start();
     toolkit::testing::FakeDesktop desktop;
-    const bool whole = toolkit::sendToEditor(editor, desktop, 1, [&](int) { return toolkit::literalKeystrokes(text); });
+    const toolkit::HandOff handOff =
+        toolkit::sendToEditor(editor, desktop, 1, [&](int) { return toolkit::literalKeystrokes(text); });
     tick.stop();
 
-    EXPECT_FALSE(whole);
+    EXPECT_EQ(handOff.piecesSent, 0);
     EXPECT_EQ(desktop.clipboardClears, 1);
     const QString typed = settledText(output);
     const QString other = settledText(otherOutput);
@@ -178,6 +182,9 @@ TEST_F(EditorHandOff, FocusMovedToAnotherWindowStopsTheTyping) {
     EXPECT_FALSE(typed.isEmpty());
     EXPECT_LT(typed.size() + other.size(), withLineFeeds(text).size());
     EXPECT_TRUE(withLineFeeds(text).startsWith(typed + other));
+    // What the hand-off counts as received surely arrived; the keys it sent include the other window's.
+    EXPECT_LE(handOff.typed.received, typed.size());
+    EXPECT_EQ(handOff.typed.sent, typed.size() + other.size());
     // Nothing more is typed afterwards.
     EXPECT_FALSE(editor.sendKeys(QStringLiteral("x")));
 }
@@ -286,6 +293,57 @@ TEST_F(MessageHandOff, TimersRunAndInputWaitsWhileTyping) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.starts == 2; }, 5000));
     EXPECT_EQ(editor.startsWhileTyping, 0);
     EXPECT_EQ(fakes.desktop.clipboardClears, 2);
+}
+
+// The focus goes to another editor in the middle of a list: the other window gets at most one batch of keys, and
+// the box counts the lines that arrived whole.
+TEST_F(EditorHandOff, PasswordListCutShortSaysHowManyLinesArrived) {
+    const QString otherOutput = dir.filePath(QStringLiteral("other.txt"));
+    qint64 otherPid = 0;
+    ASSERT_TRUE(QProcess::startDetached(QStringLiteral(KAVRINO_TEST_EDITOR), {otherOutput}, QString(), &otherPid));
+    editor.started.push_back(otherPid);
+    const QString otherWindow = windowOf(otherPid);
+    ASSERT_FALSE(otherWindow.isEmpty());
+
+    toolkit::testing::FakeServices fakes;
+    NoNavigator navigator;
+    tools::FormUtama form(toolkit::Services{fakes.dialogs, fakes.clock, fakes.random, fakes.settings, editor,
+                                            fakes.desktop, fakes.windowShapes},
+                          navigator);
+    QStringList items;
+    for (int i = 0; i < 3000; ++i) {
+        items << QStringLiteral("pw%1 (%2)").arg(i, 4, 10, QLatin1Char('0')).arg(i * 7919 % 65536, 0, 16).toUpper();
+    }
+    form.List1->addItems(items);
+    form.cmdSend->setEnabled(true);
+
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (editor.typing && ++ticks == 30) {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), otherWindow});
+        }
+    });
+    tick.start();
+    form.cmdSend->click();
+    tick.stop();
+
+    const QString typed = settledText(output);
+    const QString other = settledText(otherOutput);
+    EXPECT_LE(other.size(), 32);
+    const QStringList lines = typed.split(u'\n');
+    const qsizetype whole = lines.size() - 1; // the last piece has no line break
+    ASSERT_GT(whole, 0);
+    ASSERT_LT(whole, 3000);
+    EXPECT_EQ(lines.mid(0, whole), items.mid(0, whole));
+    // Where the typing stopped, the two windows hold the next line's start between them.
+    EXPECT_TRUE((items[whole] + u'\n').startsWith(lines.back() + other))
+        << lines.back().toStdString() << " + " << other.toStdString();
+    ASSERT_EQ(fakes.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fakes.dialogs.shown[0].text,
+              QStringLiteral("The editor received %1 of 3,000 lines; another window took the keyboard.")
+                  .arg(QLocale(QLocale::English).toString(whole)));
 }
 
 } // namespace

@@ -43,6 +43,7 @@ public:
         typing = false;
         return sent;
     }
+    Typed finish() override { return real.finish(); }
 
     toolkit::X11Editor real;
     std::vector<qint64> started;

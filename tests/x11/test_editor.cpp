@@ -1,5 +1,5 @@
 // A plain text window for the editor hand-off tests: it writes its text, UTF-8 with "\n" line breaks, to the
-// file named on its command line shortly after every change. With "--open" it starts with that file's text.
+// file named on its command line within 50 ms of every change. With "--open" it starts with that file's text.
 // With "--single-instance NAME" it behaves as most desktop editors do: a start while a copy with that name
 // runs hands its file over to that copy, which opens it, empty, in a new window (with "--tabs", in a new tab
 // of its window, which then comes forward), and exits.
@@ -38,7 +38,12 @@ public:
                 file.commit();
             }
         });
-        QObject::connect(this, &QPlainTextEdit::textChanged, &save_, qOverload<>(&QTimer::start));
+        // At most 50 ms after a change, also while changes go on: a test sees the text grow.
+        QObject::connect(this, &QPlainTextEdit::textChanged, &save_, [this] {
+            if (!save_.isActive()) {
+                save_.start();
+            }
+        });
     }
 
 private:

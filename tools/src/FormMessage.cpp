@@ -227,8 +227,14 @@ void FormMessage::cmdSave_Click() {
 
 void FormMessage::cmdSend_Click() {
     const QString text = txtResult->text();
-    toolkit::sendToEditor(services_.editor, services_.desktop, 1,
-                          [&](int) { return toolkit::literalKeystrokes(text); });
+    const toolkit::HandOff handOff = toolkit::sendToEditor(services_.editor, services_.desktop, 1,
+                                                           [&](int) { return toolkit::literalKeystrokes(text); });
+    // A message cut short once typing began would pass for the whole one; the count is of the characters that
+    // surely arrived.
+    const qint64 total = toolkit::keystrokesOf(text);
+    if (handOff.typed.sent > 0 && handOff.typed.received < total) {
+        toolkit::reportCutShort(services_.dialogs, handOff.typed.received, total, toolkit::HandOffUnit::Characters);
+    }
 }
 
 } // namespace kavrino::tools

@@ -322,8 +322,9 @@ void FormUtama::cmdSave_Click() {
 }
 
 void FormUtama::cmdSend_Click() {
-    // Nothing is reported: when the editor cannot be started or reached, only the clipboard is cleared.
-    toolkit::sendToEditor(services_.editor, services_.desktop, List1->count(), [this](int i) {
+    // When the editor cannot be started or reached, only the clipboard is cleared, without a word.
+    const int count = List1->count();
+    const toolkit::HandOff handOff = toolkit::sendToEditor(services_.editor, services_.desktop, count, [this](int i) {
         const QListWidgetItem* item = List1->item(i);
         if (!item) {
             return QStringList();
@@ -331,6 +332,10 @@ void FormUtama::cmdSend_Click() {
         List1->setCurrentRow(i);
         return toolkit::literalKeystrokes(item->text()) << QStringLiteral("{Enter}");
     });
+    // A list cut short once typing began would pass for the whole one.
+    if (handOff.typed.sent > 0 && handOff.piecesSent < count) {
+        toolkit::reportCutShort(services_.dialogs, handOff.piecesSent, count, toolkit::HandOffUnit::Lines);
+    }
 }
 
 } // namespace kavrino::tools

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <kavrino/engine/cipher.h>
+#include <kavrino/engine/crc.h>
 
 #include "../../support/scoped_mount.h"
 #include "program_support.h"
@@ -191,8 +192,9 @@ protected:
     }
 
     void startProgram() {
-        const std::string editor =
-            std::string("\"") + KAVRINO_TEST_EDITOR + "\" \"" + (home_ / "editor.txt").string() + "\"";
+        startProgram(std::string("\"") + KAVRINO_TEST_EDITOR + "\" \"" + (home_ / "editor.txt").string() + "\"");
+    }
+    void startProgram(const std::string& editor) {
         ASSERT_TRUE(program_.start({KAVRINO_PROGRAM},
                                    {{"DISPLAY", displayName_},
                                     {"XDG_CONFIG_HOME", (home_ / "config").string()},
@@ -581,6 +583,99 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
         const auto found = values.find(key);
         ASSERT_NE(found, values.end()) << key << " in\n" << readFile(settings);
         EXPECT_EQ(found->second, value) << key;
+    }
+}
+
+// Clicks on the program while it types a long list into the editor: under a window manager that gives the focus to
+// a clicked window, the program's windows refuse it for the time of the typing, so the list arrives whole in its one
+// window, and each click takes effect once the typing is over.
+TEST_F(EndToEnd, ClicksDuringAHandOffWaitForItsEnd) {
+    // Every start of the editor writes a file of its own: typed-0.txt, typed-1.txt...
+    const fs::path typed = home_ / "typed";
+    fs::create_directories(typed);
+    const fs::path script = home_ / "editor.sh";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nn=$(ls '" << typed.string() << "' | wc -l)\nexec '" << KAVRINO_TEST_EDITOR << "' '"
+            << typed.string() << "/typed-'$n'.txt'\n";
+    }
+    fs::permissions(script, fs::perms::owner_all);
+    // The editor saves a moment after each change, with "\n" line breaks.
+    const auto linesIn = [&](int n) {
+        std::vector<std::string> found;
+        std::istringstream in(readFile(typed / ("typed-" + std::to_string(n) + ".txt")));
+        for (std::string line; std::getline(in, line);) {
+            found.push_back(line);
+        }
+        return found;
+    };
+    startProgram(script.string());
+    ASSERT_TRUE(waitForTool("FormUtama"));
+    const Window tool = shownWindows(support::kToolTitle).front();
+    fill(tool, 410, 157, "abcdefghjkmnpqrstuvwxyz23456789");
+    fill(tool, 331, 314, "8");
+    fill(tool, 339, 340, "3000");
+    clickIn(tool, 250, 288);         // Encrypt by CRC-32
+    clickIn(tool, 292, 369);         // Generate!
+    std::this_thread::sleep_for(6s); // "Send to Notepad" works once the run is over
+
+    struct Case {
+        const char* what;
+        Point click;      // in the tool window
+        int editorsAfter; // editor windows once it is over
+        const char* toolAfter;
+    };
+    const Case cases[] = {
+        {"a tab", {284 + 102 * 1, 110}, 1, "FormMessage"},
+        {"Send to Notepad", {516, 369}, 2, "FormUtama"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(waitForTool("FormUtama"));
+        const std::size_t editorsBefore = support::shownWindows(display_, "Test editor$", -1).size();
+        const int first = static_cast<int>(editorsBefore);
+        clickIn(tool, 516, 369); // Send to Notepad
+        ASSERT_TRUE(waitFor([&] { return !linesIn(first).empty(); })) << "the typing began";
+        std::this_thread::sleep_for(500ms);
+        const std::size_t linesAtClick = linesIn(first).size();
+        clickIn(tool, c.click.x, c.click.y);
+        // The editor keeps the keyboard: the click neither moved the focus nor stopped the typing.
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        EXPECT_NE(support::pidOf(display_, focus), static_cast<long>(program_.pid()));
+        EXPECT_LT(linesAtClick, 3000u) << "the click came while the typing went on";
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(support::toolShown(display_, static_cast<long>(program_.pid()), "FormUtama")) << "the click waits";
+        EXPECT_LT(linesIn(first).size(), 3000u) << "the typing still goes on";
+
+        // The whole list arrives in the one window of this hand-off, and only then does the click take effect.
+        ASSERT_TRUE(waitFor([&] { return linesIn(first).size() == 3000; }, 120s)) << linesIn(first).size();
+        ASSERT_TRUE(waitForTool(c.toolAfter));
+        if (c.editorsAfter == 2) {
+            // The held click on Send starts a second hand-off, which gets the whole list as well.
+            ASSERT_TRUE(waitFor([&] { return linesIn(first + 1).size() == 3000; }, 120s)) << linesIn(first + 1).size();
+        }
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(support::shownWindows(display_, "Test editor$", -1).size(), editorsBefore + c.editorsAfter);
+        EXPECT_FALSE(fs::exists(typed / ("typed-" + std::to_string(first + c.editorsAfter) + ".txt")));
+        for (int n = first; n < first + c.editorsAfter; ++n) {
+            const std::vector<std::string> got = linesIn(n);
+            ASSERT_EQ(got.size(), 3000u);
+            EXPECT_EQ(std::set<std::string>(got.begin(), got.end()).size(), 3000u) << "distinct lines";
+            // Each line is a password and its CRC-32: a line that lost or gained a key would not match.
+            for (const std::string& line : got) {
+                ASSERT_GT(line.size(), 11u) << line;
+                EXPECT_EQ(line.substr(8), " (" + kavrino::engine::CRC32String(line.substr(0, 8)) + ")") << line;
+            }
+        }
+        // Back to the Password Generator for the next case.
+        if (std::string(c.toolAfter) != "FormUtama") {
+            clickIn(tool, 284, 110);
+        }
+        for (const Window editor : support::shownWindows(display_, "Test editor$", -1)) {
+            xdo_move_window(xdo_, editor, 0, 760);
+        }
     }
 }
 

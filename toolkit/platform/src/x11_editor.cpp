@@ -1,5 +1,6 @@
 #include <kavrino/toolkit/platform/x11_editor.h>
 
+#include "xlib_catch_up.h"
 #include "xlib_keyboard.h"
 
 #include <kavrino/toolkit/keys.h>
@@ -96,6 +97,12 @@ constexpr int kBatch = 32;
 // it answers a ping, or this long when it does not answer pings.
 constexpr int kRebindWaitMs = 200;
 constexpr int kCatchUpWaitMs = 10000;
+// A mark for the receiver and the window manager every so many keystrokes, and how many may be open: enough to
+// keep keys on the way while the answers come back, few enough that neither falls more than a fraction of a
+// second behind (openbox answered within milliseconds after 9,999 passwords into mousepad; with 32 open, it lagged
+// a third of a second).
+constexpr qint64 kMarkEvery = 128;
+constexpr int kOpenMarks = 8;
 
 // Lets the program repaint and run its timers for a while; input to its own windows waits.
 void waitWithEvents(int ms) {
@@ -507,7 +514,9 @@ X11Editor::X11Editor() {
     QObject::connect(&wakeTimer_, &QTimer::timeout, &wakeTimer_, [this] { wakeHeldInput(); });
 }
 
-X11Editor::~X11Editor() = default;
+X11Editor::~X11Editor() {
+    takeFocusAgain();
+}
 
 x11::KeyboardSession* X11Editor::session() {
     if (!sessionTried_) {
@@ -661,9 +670,15 @@ bool X11Editor::focus(unsigned long window) {
 
 bool X11Editor::activate(qint64 taskId) {
     target_ = 0;
+    sent_ = 0;
+    received_ = 0;
+    markedAt_ = 0;
     if (session() == nullptr || taskId <= 0) {
         return false;
     }
+    // A click on one of our windows during the typing must neither take the keyboard from the editor nor stop
+    // the typing: it waits, as all input to them does, until the typing ends.
+    refuseFocus();
     const QDeadlineTimer deadline(kWindowWaitMs);
     QDeadlineTimer afterExit = QDeadlineTimer::Forever;
     for (;;) {
@@ -736,6 +751,9 @@ void X11Editor::restoreWhenHandled() {
 
 void X11Editor::stopTyping() {
     target_ = 0;
+    if (catchUp_) {
+        catchUp_->clear();
+    }
     restoreTimer_.stop();
     restoreToken_ = 0;
     session_->restoreKeyboard();
@@ -854,7 +872,12 @@ bool X11Editor::sendKeys(const QString& keys) {
                 stopTyping();
                 return false;
             }
+            received_ = sent_;
             sinceCheck_ = 0;
+            if (!keepPace()) {
+                stopTyping();
+                return false;
+            }
         }
         // This batch: up to the next Return (which starts a batch of its own) or the batch size.
         std::size_t end = next + 1;
@@ -864,6 +887,7 @@ bool X11Editor::sendKeys(const QString& keys) {
         }
         const std::size_t done = keyboard.type(typed.data() + next, end - next);
         sinceCheck_ += static_cast<int>(done);
+        sent_ += static_cast<qint64>(done);
         next += done;
         if (next < end) {
             // Every spare keycode is bound. The receiver reads the bindings when it handles the keys already
@@ -875,6 +899,71 @@ bool X11Editor::sendKeys(const QString& keys) {
     }
     restoreTimer_.start(kRestoreAfterMs);
     return true;
+}
+
+// Keeps the receiver and the window manager close behind the keys: right after a focus check, whose round trip put
+// every key sent so far ahead at the server, a new mark; then it waits while too many are open. False when the
+// window lost the focus meanwhile (an editor closed while we wait for it answers nothing).
+bool X11Editor::keepPace() {
+    if (!catchUpTried_) {
+        catchUpTried_ = true;
+        catchUp_ = x11::CatchUp::open();
+    }
+    if (!catchUp_ || target_ == 0) {
+        return true;
+    }
+    if (sent_ - markedAt_ >= kMarkEvery) {
+        catchUp_->mark(target_);
+        markedAt_ = sent_;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    qint64 nextCheck = 100;
+    while (catchUp_->pendingMarks() > kOpenMarks) {
+        yieldWithoutInput();
+        catchUp_->awaitAnswers(1);
+        if (waited.elapsed() >= nextCheck) {
+            if (!session_->hasFocus(target_)) {
+                return false;
+            }
+            nextCheck = waited.elapsed() + 100;
+        }
+    }
+    return true;
+}
+
+void X11Editor::refuseFocus() {
+    if (!refusing_.empty() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() != nullptr) {
+            refusing_.emplace_back(window, window->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+            window->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        }
+    }
+}
+
+void X11Editor::takeFocusAgain() {
+    for (const auto& [window, refused] : refusing_) {
+        if (window) {
+            window->setFlag(Qt::WindowDoesNotAcceptFocus, refused);
+        }
+    }
+    refusing_.clear();
+}
+
+Editor::Typed X11Editor::finish() {
+    // The keys after the last check reached the window if it has the focus still.
+    if (target_ != 0 && session_ && session_->hasFocus(target_)) {
+        received_ = sent_;
+    }
+    target_ = 0;
+    if (catchUp_) {
+        catchUp_->clear();
+    }
+    takeFocusAgain();
+    return {sent_, received_};
 }
 
 } // namespace kavrino::toolkit

@@ -1,6 +1,10 @@
 #include <kavrino/toolkit/testing/doubles.h>
 
+#include <kavrino/toolkit/keys.h>
+
 #include <QColor>
+
+#include <algorithm>
 
 namespace kavrino::toolkit::testing {
 
@@ -76,6 +80,8 @@ qint64 FakeEditor::start() {
 
 bool FakeEditor::activate(qint64 taskId) {
     activated.push_back(taskId);
+    typed = {};
+    afterCarriageReturn_ = false;
     return activateResult;
 }
 
@@ -83,8 +89,29 @@ bool FakeEditor::sendKeys(const QString& k) {
     if (focusKeptFor >= 0 && keys.size() >= focusKeptFor) {
         return false;
     }
+    // CR LF is one keystroke, as the real editor types it, also across strings.
+    qint64 strokes = 0;
+    bool afterReturn = afterCarriageReturn_;
+    for (const KeyStroke& stroke : parseKeys(k)) {
+        const bool plain = stroke.special == KeyStroke::Special::None;
+        strokes += plain && stroke.character == u'\n' && afterReturn ? 0 : 1;
+        afterReturn = plain && stroke.character == u'\r';
+    }
+    afterCarriageReturn_ = afterReturn;
+    if (keystrokesKeptFor >= 0 && typed.sent + strokes > keystrokesKeptFor) {
+        typed.sent = std::max(typed.sent, keystrokesKeptFor);
+        typed.received = typed.sent;
+        return false;
+    }
+    typed.sent += strokes;
+    typed.received = typed.sent;
     keys << k;
     return true;
+}
+
+Editor::Typed FakeEditor::finish() {
+    ++finishes;
+    return typed;
 }
 
 QPixmap FakeDesktop::grabScreen() {

@@ -72,6 +72,16 @@ public:
     // window, without waiting for them to be processed. False, and nothing more typed until the next
     // activation, once that window no longer has the focus.
     [[nodiscard]] virtual bool sendKeys(const QString& keys) = 0;
+
+    // Keystrokes typed since the activation (a line break is one): how many went out, and how many of those
+    // surely reached the window because it still had the focus after them.
+    struct Typed {
+        qint64 sent = 0;
+        qint64 received = 0;
+    };
+    // Ends the hand-off that start() began, also one that failed: nothing more is typed, and the program's own
+    // windows, which refuse the focus while it types, take it again.
+    [[nodiscard]] virtual Typed finish() = 0;
 };
 
 class Desktop {

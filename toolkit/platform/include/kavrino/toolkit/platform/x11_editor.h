@@ -6,17 +6,21 @@
 #include <kavrino/toolkit/services.h>
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kavrino::toolkit {
 
 namespace x11 {
+class CatchUp;
 class KeyboardSession;
 struct ClientWindow;
 } // namespace x11
@@ -63,6 +67,7 @@ public:
     [[nodiscard]] qint64 start() override;
     [[nodiscard]] bool activate(qint64 taskId) override;
     [[nodiscard]] bool sendKeys(const QString& keys) override;
+    [[nodiscard]] Typed finish() override;
 
 private:
     x11::KeyboardSession* session();
@@ -74,6 +79,9 @@ private:
     void waitUntilHandled();
     void restoreWhenHandled();
     void wakeHeldInput();
+    bool keepPace();
+    void refuseFocus();
+    void takeFocusAgain();
 
     std::unique_ptr<x11::KeyboardSession> session_;
     bool sessionTried_ = false;
@@ -90,6 +98,14 @@ private:
     QElapsedTimer restoreWait_;
     QTimer wakeTimer_;
     bool typing_ = false;
+    // The pace of the typing: marks the receiver and the window manager answer once they have caught up.
+    std::unique_ptr<x11::CatchUp> catchUp_;
+    bool catchUpTried_ = false;
+    qint64 sent_ = 0;     // keystrokes typed since the activation
+    qint64 received_ = 0; // of those, the ones typed before a check that found the focus still there
+    qint64 markedAt_ = 0;
+    // The program's own windows, which refuse the focus while it types, and whether they refused it before.
+    std::vector<std::pair<QPointer<QWindow>, bool>> refusing_;
 };
 
 } // namespace kavrino::toolkit

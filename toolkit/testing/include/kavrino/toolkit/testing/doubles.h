@@ -83,13 +83,21 @@ public:
     [[nodiscard]] qint64 start() override;
     [[nodiscard]] bool activate(qint64 taskId) override;
     [[nodiscard]] bool sendKeys(const QString& keys) override;
+    [[nodiscard]] Typed finish() override;
 
     qint64 startResult = 4242; // 0: the editor cannot be started
     bool activateResult = true;
     int focusKeptFor = -1; // how many sendKeys calls reach the window before it loses the focus; -1: all
+    // How many keystrokes reach the window before it loses the focus, also within a string; -1: all.
+    qint64 keystrokesKeptFor = -1;
     int starts = 0;
+    int finishes = 0;
     std::vector<qint64> activated;
-    QStringList keys; // every keystroke string, in order
+    QStringList keys; // every keystroke string sent whole, in order
+    Typed typed;      // since the last activation
+
+private:
+    bool afterCarriageReturn_ = false;
 };
 
 class FakeDesktop : public Desktop {

@@ -1,0 +1,318 @@
+#include "xlib_catch_up.h"
+
+#include <kavrino/toolkit/platform/x11_window_manager.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+
+namespace kavrino::toolkit::x11 {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A side that leaves a mark this long unanswered does not take part (a hung editor, a window manager that ignores
+// such requests): the typing goes on without waiting for it.
+constexpr auto kGiveUp = std::chrono::seconds(5);
+// Our pings carry these numbers in place of a time stamp, far from the ones of the keyboard session's own pings.
+constexpr long kFirstToken = 0x10000000;
+
+// A window that went away while we asked it something must not end the program, as Xlib's own handler would.
+Display* quietDisplay = nullptr;
+XErrorHandler otherHandler = nullptr;
+
+int ignoreOurErrors(Display* display, XErrorEvent* error) {
+    if (display == quietDisplay) {
+        return 0;
+    }
+    return otherHandler != nullptr ? otherHandler(display, error) : 0;
+}
+
+struct Mark {
+    long pingToken = 0;   // 0: the receiver is not asked
+    long answerToken = 0; // the window manager's request; 0 until it is asked
+    bool received = false;
+    Clock::time_point since;
+};
+
+} // namespace
+
+struct CatchUp::Impl {
+    Display* display = nullptr;
+    Window probe = 0;
+    Atom wmProtocols = 0, wmPing = 0, requestExtents = 0, frameExtents = 0;
+    bool windowManagerAnswers = false;
+    bool receiverAnswers = true;
+    unsigned long pingWindow = 0; // the window the last mark asked, and whether it takes part
+    bool pingWindowTakesPart = false;
+    long lastPing = kFirstToken;
+    long lastAnswered = kFirstToken; // the receiver's answers come in order
+    long requests = 0;               // of the window manager, which answers them in order
+    long answers = 0;
+    std::deque<Mark> marks;
+
+    ~Impl() {
+        if (display != nullptr) {
+            if (quietDisplay == display) {
+                quietDisplay = nullptr;
+            }
+            XDestroyWindow(display, probe);
+            XCloseDisplay(display);
+        }
+    }
+
+    bool supported(Atom atom) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0,
+                               4096, False, XA_ATOM, &type, &format, &count, &after, &data) != Success ||
+            data == nullptr) {
+            return false;
+        }
+        bool found = false;
+        if (format == 32) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            found = std::find(atoms, atoms + count, atom) != atoms + count;
+        }
+        XFree(data);
+        return found;
+    }
+
+    bool takesPartInPings(Window window) {
+        Atom* protocols = nullptr;
+        int count = 0;
+        bool takesPart = false;
+        if (XGetWMProtocols(display, window, &protocols, &count) != 0) {
+            takesPart = std::find(protocols, protocols + count, wmPing) != protocols + count;
+            XFree(protocols);
+        }
+        return takesPart;
+    }
+
+    long ping(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = wmProtocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(wmPing);
+        event.xclient.data.l[1] = ++lastPing;
+        event.xclient.data.l[2] = static_cast<long>(window);
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+        return lastPing;
+    }
+
+    long askWindowManager() {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = probe;
+        event.xclient.message_type = requestExtents;
+        event.xclient.format = 32;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        XFlush(display);
+        return ++requests;
+    }
+
+    void readEvents() {
+        while (XPending(display) > 0) {
+            XEvent event{};
+            XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.window == probe &&
+                event.xproperty.atom == frameExtents) {
+                ++answers;
+            } else if (event.type == ClientMessage && event.xclient.message_type == wmProtocols &&
+                       event.xclient.format == 32 && static_cast<Atom>(event.xclient.data.l[0]) == wmPing &&
+                       static_cast<unsigned long>(event.xclient.data.l[2]) == pingWindow &&
+                       event.xclient.data.l[1] > kFirstToken && event.xclient.data.l[1] <= lastPing) {
+                lastAnswered = std::max(lastAnswered, event.xclient.data.l[1]);
+            }
+        }
+    }
+
+    // Waits for the socket to have something to read, at most ms.
+    void waitForEvents(int ms) {
+        if (XPending(display) > 0) {
+            return;
+        }
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, ms);
+    }
+};
+
+CatchUp::CatchUp(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+CatchUp::~CatchUp() = default;
+
+std::unique_ptr<CatchUp> CatchUp::open() {
+    if (std::getenv("DISPLAY") == nullptr) {
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->display = XOpenDisplay(nullptr);
+    if (impl->display == nullptr) {
+        return nullptr;
+    }
+    if (quietDisplay == nullptr) {
+        quietDisplay = impl->display;
+        const XErrorHandler previous = XSetErrorHandler(ignoreOurErrors);
+        if (previous != ignoreOurErrors) {
+            otherHandler = previous;
+        }
+    }
+    Display* display = impl->display;
+    impl->wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    impl->wmPing = XInternAtom(display, "_NET_WM_PING", False);
+    impl->requestExtents = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    impl->frameExtents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    // Never mapped: the window manager answers for it as for a window about to be shown.
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    impl->probe = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
+                                CopyFromParent, CWEventMask, &attributes);
+    // The receivers answer pings on the root window, to those that listen for its children's structure.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    impl->windowManagerAnswers = impl->supported(impl->requestExtents);
+    XSync(display, False);
+    return std::unique_ptr<CatchUp>(new CatchUp(std::move(impl)));
+}
+
+bool CatchUp::windowManagerAnswers() const {
+    return impl_->windowManagerAnswers;
+}
+
+void CatchUp::mark(unsigned long window) {
+    Impl& x = *impl_;
+    if (window != x.pingWindow) {
+        x.pingWindow = window;
+        x.pingWindowTakesPart = x.takesPartInPings(window);
+    }
+    Mark mark;
+    mark.since = Clock::now();
+    if (x.receiverAnswers && x.pingWindowTakesPart) {
+        mark.pingToken = x.ping(window);
+    } else if (!x.windowManagerAnswers) {
+        return; // nobody to wait for
+    }
+    x.marks.push_back(mark);
+}
+
+int CatchUp::pendingMarks() {
+    Impl& x = *impl_;
+    if (x.marks.empty()) {
+        return 0;
+    }
+    x.readEvents();
+    const Clock::time_point now = Clock::now();
+    for (Mark& mark : x.marks) {
+        if (!mark.received) {
+            mark.received = mark.pingToken == 0 || !x.receiverAnswers || mark.pingToken <= x.lastAnswered;
+            if (!mark.received) {
+                break; // the later ones are not answered either
+            }
+            mark.since = now;
+        }
+        // What the receiver did with the keys is now ahead of the request at the server.
+        if (mark.answerToken == 0 && x.windowManagerAnswers) {
+            mark.answerToken = x.askWindowManager();
+        }
+    }
+    while (!x.marks.empty()) {
+        Mark& front = x.marks.front();
+        const bool stuck = now - front.since > kGiveUp;
+        if (!front.received) {
+            if (!stuck) {
+                break;
+            }
+            x.receiverAnswers = false;
+            front.received = true;
+            front.since = now;
+            continue;
+        }
+        if (front.answerToken != 0 && x.answers < front.answerToken && x.windowManagerAnswers) {
+            if (!stuck) {
+                break;
+            }
+            x.windowManagerAnswers = false;
+        }
+        x.marks.pop_front();
+    }
+    return static_cast<int>(x.marks.size());
+}
+
+void CatchUp::clear() {
+    impl_->marks.clear();
+}
+
+void CatchUp::awaitAnswers(int ms) {
+    impl_->waitForEvents(ms);
+}
+
+double CatchUp::clientAnswerMs(unsigned long window, int limitMs) {
+    Impl& x = *impl_;
+    if (!x.takesPartInPings(window)) {
+        return -1;
+    }
+    const Clock::time_point start = Clock::now();
+    x.pingWindow = window;
+    x.pingWindowTakesPart = true;
+    const long token = x.ping(window);
+    for (;;) {
+        x.readEvents();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (x.lastAnswered >= token) {
+            return ms;
+        }
+        if (ms >= limitMs) {
+            return -1;
+        }
+        x.waitForEvents(std::max(1, limitMs - static_cast<int>(ms)));
+    }
+}
+
+double CatchUp::windowManagerAnswerMs(int limitMs) {
+    Impl& x = *impl_;
+    if (!x.supported(x.requestExtents)) {
+        return -1;
+    }
+    const Clock::time_point start = Clock::now();
+    const long token = x.askWindowManager();
+    for (;;) {
+        x.readEvents();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (x.answers >= token) {
+            return ms;
+        }
+        if (ms >= limitMs) {
+            return -1;
+        }
+        x.waitForEvents(std::max(1, limitMs - static_cast<int>(ms)));
+    }
+}
+
+} // namespace kavrino::toolkit::x11
+
+namespace kavrino::toolkit {
+
+double windowManagerAnswerMs(int limitMs) {
+    const std::unique_ptr<x11::CatchUp> catchUp = x11::CatchUp::open();
+    return catchUp ? catchUp->windowManagerAnswerMs(limitMs) : -1;
+}
+
+double clientAnswerMs(unsigned long window, int limitMs) {
+    const std::unique_ptr<x11::CatchUp> catchUp = x11::CatchUp::open();
+    return catchUp ? catchUp->clientAnswerMs(window, limitMs) : -1;
+}
+
+} // namespace kavrino::toolkit
