@@ -194,11 +194,12 @@ void MultiLineTextBox::setText(const QString& text) {
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(u'\r', u'\n');
     wrapFor(plain);
+    // Before the change event, whose handlers may read the text.
+    programText_ = text;
+    holdsProgramText_ = true;
     settingText_ = true;
     setPlainText(plain);
     settingText_ = false;
-    programText_ = text;
-    holdsProgramText_ = true;
 }
 
 bool MultiLineTextBox::isEmpty() const {
