@@ -46,8 +46,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(encryption.get()));
     }
     void TearDown() override {
-        // Taking the clipboard back ends an xclip that served it.
+        // Taking the clipboard and the selection back ends the xclips that served them.
         QGuiApplication::clipboard()->setText(QStringLiteral("done"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("done"), QClipboard::Selection);
         QTest::qWait(100);
         message.reset();
         encryption.reset();
@@ -95,10 +96,15 @@ protected:
     // knows as format.
     static void offerFromXclip(const QString& type, const QString& file, const QString& format) {
         for (const char* selection : {"clipboard", "primary"}) {
-            ASSERT_EQ(QProcess::execute(QStringLiteral("xclip"),
-                                        {QStringLiteral("-selection"), QString::fromLatin1(selection),
-                                         QStringLiteral("-t"), type, QStringLiteral("-i"), file}),
-                      0);
+            // xclip stays in the background while it serves: it must not hold the test's output open.
+            QProcess xclip;
+            xclip.setStandardInputFile(QProcess::nullDevice());
+            xclip.setStandardOutputFile(QProcess::nullDevice());
+            xclip.setStandardErrorFile(QProcess::nullDevice());
+            xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QString::fromLatin1(selection),
+                                                  QStringLiteral("-t"), type, QStringLiteral("-i"), file});
+            ASSERT_TRUE(xclip.waitForFinished(5000));
+            ASSERT_EQ(xclip.exitCode(), 0);
         }
         for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
             ASSERT_TRUE(QTest::qWaitFor(
