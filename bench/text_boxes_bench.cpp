@@ -1,9 +1,9 @@
-// Long texts in Crypto Message's boxes: the time from "Generate!" until the result is laid out and painted, for
-// plaintexts of 64 KiB, 256 KiB and 1 MiB in both formats, and from a paste of 1 MiB of letter text into
-// "Ciphertext :" until it is painted; then the slowest repaint while the user scrolls the 1 MiB results.
-// Targets: at most 1 s at 1 MiB, 1 MiB / 256 KiB at most 5 (linear growth), a scroll step within 100 ms.
-// Each is measured as the thread's CPU time, so that other processes on a shared machine count little (the wall
-// time is printed beside it); the best of the rounds counts. Exits 1 when a target is missed.
+// Long texts in Crypto Message's boxes: the time from "Generate!" until the result is laid out and painted (in
+// place of an earlier result of the same size), for plaintexts of 64 KiB, 256 KiB and 1 MiB in both formats, and from a
+// paste of 1 MiB of letter text into "Ciphertext :" until it is painted; then the slowest repaint while the user
+// scrolls the 1 MiB results. Targets: at most 1 s at 1 MiB, 1 MiB / 256 KiB at most 5 (linear growth), a scroll step
+// within 100 ms. Each is measured as the thread's CPU time, so that other processes on a shared machine count little
+// (the wall time is printed beside it); the best of the rounds counts. Exits 1 when a target is missed.
 #include <kavrino/engine/cinderfall.h>
 #include <kavrino/engine/cipher.h>
 #include <kavrino/toolkit/convert.h>
@@ -125,11 +125,14 @@ int main(int argc, char** argv) {
     for (int format = 0; format < 2; ++format) {
         for (int s = 0; s < 3; ++s) {
             const QString text = toolkit::fromAnsi(plaintext(sizes[s]));
+            form.optJenis->setValue(0, true);
+            form.OptType->setValue(format, true);
+            form.txtPlain->setText(text);
+            show(form.txtPlain);
+            // Every timed click replaces a result of the same size, as a second "Generate!" does.
+            form.cmdEncrypt->click();
+            show(form.txtResult);
             for (int round = 0; round < Rounds; ++round) {
-                form.optJenis->setValue(0, true);
-                form.OptType->setValue(format, true);
-                form.txtPlain->setText(text);
-                show(form.txtPlain);
                 best[format][s].run([&] {
                     form.cmdEncrypt->click();
                     show(form.txtResult);

@@ -191,11 +191,11 @@ TEST(TextBoxes, TheProgramsTextComesBackExactUntilTheBoxChanges) {
     QTest::keyClick(&box, Qt::Key_Backspace);
     EXPECT_EQ(box.text(), QStringLiteral("a\r\nb\r\nc\r\nd") + kNbsp + QStringLiteral("e\r\n"))
         << "an edit that undoes itself is an edit";
-    QString seenByChange;
-    QObject::connect(&box, &MultiLineTextBox::change, [&] { seenByChange = box.text(); });
+    QStringList seenByChange;
+    QObject::connect(&box, &MultiLineTextBox::change, [&] { seenByChange << box.text(); });
     box.setText(given);
     EXPECT_EQ(box.text(), given);
-    EXPECT_EQ(seenByChange, given) << "the change event sees the new text";
+    EXPECT_EQ(seenByChange, QStringList{given}) << "one change event, and it sees the new text";
     box.setText(QString());
     EXPECT_TRUE(box.isEmpty());
     EXPECT_EQ(box.text(), QString());

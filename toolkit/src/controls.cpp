@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -198,6 +199,11 @@ void MultiLineTextBox::setText(const QString& text) {
     programText_ = text;
     holdsProgramText_ = true;
     settingText_ = true;
+    if (!plain.isEmpty() && !document()->isEmpty()) {
+        // Emptied first, a long text is replaced in half the time; the change event comes once, for the new text.
+        const QSignalBlocker quiet(this);
+        clear();
+    }
     setPlainText(plain);
     settingText_ = false;
 }
