@@ -2,11 +2,20 @@
 #include <kavrino/toolkit/convert.h>
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +30,12 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 
 namespace {
 
-// The character code a key press types, or -1 when it types none (shortcuts, cursor keys).
+bool isLineBreak(QChar c) {
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The character code a key press types, or -1 when it types none (shortcuts, cursor keys). A character
+// beyond U+FFFF comes as two UTF-16 units and is one typed character all the same.
 int typedCode(const QKeyEvent* event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         return -1;
@@ -38,7 +52,9 @@ int typedCode(const QKeyEvent* event) {
         break;
     }
     const QString text = event->text();
-    if (text.size() != 1 || text[0].unicode() < 32) {
+    const bool oneUnit = text.size() == 1 && !text[0].isSurrogate();
+    const bool onePair = text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate();
+    if (!(oneUnit || onePair) || text[0].unicode() < 32) {
         return -1;
     }
     return static_cast<unsigned char>(toAnsi(text).front());
@@ -46,7 +62,37 @@ int typedCode(const QKeyEvent* event) {
 
 } // namespace
 
+QString plainTextOf(const QMimeData* data) {
+    if (data == nullptr) {
+        return {};
+    }
+    const QStringList formats = data->formats();
+    const bool plain = std::any_of(formats.cbegin(), formats.cend(),
+                                   [](const QString& format) { return format.startsWith(u"text/plain"); });
+    return plain ? data->text() : QString();
+}
+
+QString firstLine(const QString& text) {
+    const auto end = std::find_if(text.cbegin(), text.cend(), isLineBreak);
+    return text.left(end - text.cbegin());
+}
+
+void TextBox::pasteLine(QClipboard::Mode mode) {
+    if (isReadOnly()) {
+        return;
+    }
+    const QString line = firstLine(plainTextOf(QGuiApplication::clipboard()->mimeData(mode)));
+    if (!line.isEmpty()) {
+        insert(line);
+    }
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        pasteLine();
+        event->accept();
+        return;
+    }
     const int code = typedCode(event);
     if (code >= 0) {
         int keyAscii = code;
@@ -64,32 +110,168 @@ void TextBox::focusInEvent(QFocusEvent* event) {
     emit gotFocus();
 }
 
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+    // The X11 middle click pastes the selection.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+        deselect();
+        pasteLine(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    // Qt 6.4 names the actions of this menu only by their captions.
+    const QString pasteCaption = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) == pasteCaption) {
+            action->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { pasteLine(); });
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TextBox::dropEvent(QDropEvent* event) {
+    const QString dropped = event->mimeData()->text();
+    if (firstLine(dropped).size() == dropped.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData line;
+    line.setText(firstLine(dropped));
+    QDropEvent cut(event->position(), event->possibleActions(), &line, event->buttons(), event->modifiers(),
+                   event->type());
+    QLineEdit::dropEvent(&cut);
+    event->setDropAction(cut.dropAction());
+    event->setAccepted(cut.isAccepted());
+}
+
 // ---- MultiLineTextBox
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || isLineBreak(c);
+}
+
+// Whether text holds more than kLongRun characters in a row without a blank.
+bool hasLongRun(QStringView text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = isBlank(c) ? 0 : run + 1;
+        if (run > MultiLineTextBox::kLongRun) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WordWrap);
     connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::change);
+    connect(document(), &QTextDocument::contentsChange, this, &MultiLineTextBox::contentsChanged);
 }
 
 QString MultiLineTextBox::text() const {
-    QString plain = toPlainText();
-    plain.replace(QChar::ParagraphSeparator, u'\n');
-    plain.replace(QChar::LineSeparator, u'\n');
-    plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return plain;
+    if (holdsProgramText_) {
+        return programText_;
+    }
+    // The raw text keeps U+00A0, which toPlainText() turns into a blank; blocks are separated by U+2029.
+    QString raw = document()->toRawText();
+    raw.replace(QChar::LineSeparator, QChar::ParagraphSeparator);
+    raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return raw;
 }
 
 void MultiLineTextBox::setText(const QString& text) {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(u'\r', u'\n');
+    wrapFor(plain);
+    // Before the change event, whose handlers may read the text.
+    programText_ = text;
+    holdsProgramText_ = true;
+    settingText_ = true;
+    if (!plain.isEmpty() && !document()->isEmpty()) {
+        // Emptied first, a long text is replaced in half the time; the change event comes once, for the new text.
+        const QSignalBlocker quiet(this);
+        clear();
+    }
     setPlainText(plain);
+    settingText_ = false;
+}
+
+bool MultiLineTextBox::isEmpty() const {
+    return document()->isEmpty();
 }
 
 void MultiLineTextBox::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
     emit gotFocus();
+}
+
+bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const {
+    return !plainTextOf(source).isEmpty();
+}
+
+void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
+    // Qt 6.4 reads the first of the source's formats without asking whether there is one (an empty clipboard
+    // crashed the program); only its text is ever inserted here anyway.
+    QMimeData text;
+    text.setText(plainTextOf(source));
+    if (text.text().isEmpty()) {
+        return;
+    }
+    if (wordWrapMode() != QTextOption::WrapAnywhere && hasLongRun(text.text())) {
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    }
+    QPlainTextEdit::insertFromMimeData(&text);
+}
+
+QMimeData* MultiLineTextBox::createMimeDataFromSelection() const {
+    // As the box holds it: Qt's own copy turns U+00A0 into a blank.
+    QString selected = textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, u'\n');
+    selected.replace(QChar::LineSeparator, u'\n');
+    auto* data = new QMimeData;
+    data->setText(selected);
+    return data;
+}
+
+void MultiLineTextBox::contentsChanged(int position, int removed, int added) {
+    if (settingText_ || (removed == 0 && added == 0)) {
+        return;
+    }
+    holdsProgramText_ = false;
+    programText_.clear();
+    if (document()->isEmpty()) {
+        setWordWrapMode(QTextOption::WordWrap);
+        return;
+    }
+    if (wordWrapMode() == QTextOption::WrapAnywhere || added == 0) {
+        return;
+    }
+    // Only a run through the inserted text can have grown past the limit.
+    QTextCursor around(document());
+    around.setPosition(std::max(0, position - kLongRun - 1));
+    around.setPosition(std::min(document()->characterCount() - 1, position + added + kLongRun + 1),
+                       QTextCursor::KeepAnchor);
+    if (hasLongRun(around.selectedText())) {
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    }
+}
+
+void MultiLineTextBox::wrapFor(const QString& text) {
+    setWordWrapMode(hasLongRun(text) ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
 }
 
 // ---- OptionArray

@@ -88,7 +88,7 @@ void FormEncryption::cmdGenerate_Click() {
 }
 
 void FormEncryption::txtPlain_Change() {
-    cmdGenerate->setEnabled(!txtPlain->toPlainText().isEmpty());
+    cmdGenerate->setEnabled(!txtPlain->isEmpty());
 }
 
 } // namespace kavrino::tools

@@ -214,7 +214,7 @@ void FormMessage::txtKeyword_KeyPress(int& keyAscii) {
 }
 
 void FormMessage::txtPlain_Change() {
-    cmdEncrypt->setEnabled(!txtPlain->text().isEmpty());
+    cmdEncrypt->setEnabled(!txtPlain->isEmpty());
 }
 
 void FormMessage::txtPlain_GotFocus() {

@@ -331,6 +331,45 @@ TEST_F(ProgramSession, StartsSwitchesToolsTakesASkinAndEndsThroughTheCloseButton
     EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
 }
 
+// Ctrl+V, Shift+Insert and a middle click into the multi-line boxes while no program owns the clipboard or the
+// selection (a fresh session, or right after a "Send to Notepad"): the program goes on and ends normally.
+TEST_F(ProgramSession, APasteFromAnEmptyClipboardLeavesTheProgramRunning) {
+    startProgram();
+    ASSERT_TRUE(waitForTool("FormUtama"));
+    ASSERT_TRUE(shownWindows("^Splash$").empty() || waitFor([&] { return shownWindows("^Splash$").empty(); }));
+    const Rect place = geometry(*shownTool());
+    const auto running = [&] {
+        std::this_thread::sleep_for(300ms);
+        return waitpid(pid_, nullptr, WNOHANG) == 0;
+    };
+    // Crypto Message's "Plaintext :" and Encryption's "Plaintext :".
+    const struct {
+        int tool;
+        int x, y;
+    } boxes[] = {{1, 330, 290}, {3, 440, 230}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(kTools[box.tool]);
+        clickAt(place.x + 284 + 102 * box.tool, place.y + 110);
+        ASSERT_TRUE(waitForTool(kTools[box.tool]));
+        clickAt(place.x + box.x, place.y + box.y);
+        type("kept");
+        for (const char* selection : {"CLIPBOARD", "PRIMARY"}) {
+            XSetSelectionOwner(display_, XInternAtom(display_, selection, False), None, CurrentTime);
+        }
+        XSync(display_, False);
+        xdo_send_keysequence_window(xdo_, CURRENTWINDOW, "ctrl+v", 12000);
+        ASSERT_TRUE(running()) << "after Ctrl+V";
+        xdo_send_keysequence_window(xdo_, CURRENTWINDOW, "shift+Insert", 12000);
+        ASSERT_TRUE(running()) << "after Shift+Insert";
+        clickAt(place.x + box.x, place.y + box.y, 2);
+        ASSERT_TRUE(running()) << "after a middle click";
+    }
+    clickAt(place.x + 629, place.y + 80);
+    ASSERT_TRUE(programEnded(15s));
+    EXPECT_TRUE(WIFEXITED(exitStatus_)) << "status " << exitStatus_;
+    EXPECT_EQ(WEXITSTATUS(exitStatus_), 0);
+}
+
 // A logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C (SIGINT) ends the program in order: it exits of its
 // own, and a group key typed into an open Options window is stored as its close button would. So does the pair a
 // logout may send at once (SIGTERM, then SIGHUP): the companion does not cut the ordered end short.

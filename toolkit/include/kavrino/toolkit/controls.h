@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColor>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,16 +17,23 @@
 #include <vector>
 
 class QButtonGroup;
+class QMimeData;
 
 namespace kavrino::toolkit {
 
 // A one-line text box. change() follows every change of the text, the program's own included. keyPress()
-// sees each typed character (Backspace 8, Enter 13, others their Windows-1252 code; not shortcuts or
-// cursor keys) before the box does; a handler that sets the code to 0 swallows the key.
+// sees each typed character (Backspace 8, Enter 13, others their Windows-1252 code, 63 for one it cannot
+// hold, a character beyond U+FFFF included; not shortcuts or cursor keys) before the box does; a handler that
+// sets the code to 0 swallows the key. A paste or a drop keeps its text up to the first line break, and a
+// paste of nothing changes nothing.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
+
+    // What every paste into the box does: the text of the clipboard (or the X11 selection) up to its first
+    // line break replaces the selection; an empty one changes nothing.
+    void pasteLine(QClipboard::Mode mode = QClipboard::Clipboard);
 
 signals:
     void change();
@@ -35,16 +43,33 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
-// A multi-line text box with a vertical scroll bar. Its text carries line breaks as CR LF.
+// The text up to its first line break (CR, LF, U+2028, U+2029).
+QString firstLine(const QString& text);
+// The plain text a clipboard, selection or drop offers; "" for none, for a picture and for a file list alone
+// (which Qt would otherwise paste as its URLs).
+QString plainTextOf(const QMimeData* data);
+
+// A multi-line text box with a vertical scroll bar. Its text carries line breaks as CR LF, except that a text
+// the program put in with setText() comes back from text() exactly as given (lone CR and LF included) until
+// the box's content changes otherwise. A line holding a run of more than kLongRun characters without a blank
+// (cipher text) makes the box wrap anywhere instead of at words: Qt's word wrapping of one long word takes
+// time quadratic in its length.
 class MultiLineTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
+    static constexpr int kLongRun = 64;
+
     explicit MultiLineTextBox(QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);
+    // Cheaper than text().isEmpty() on a large text.
+    bool isEmpty() const;
 
 signals:
     void change();
@@ -52,6 +77,17 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    void contentsChanged(int position, int removed, int added);
+    void wrapFor(const QString& text);
+
+    QString programText_;
+    bool holdsProgramText_ = true; // an empty box holds the program's empty text
+    bool settingText_ = false;
 };
 
 // An indexed array of option buttons, one group: selecting one clears the others. A user's click on an
