@@ -1,5 +1,7 @@
 #include <kavrino/toolkit/platform/ini_settings.h>
 
+#include "ini_text.h"
+
 #include <kavrino/toolkit/atomic_file.h>
 
 #include <QFile>
@@ -25,16 +27,13 @@ namespace kavrino::toolkit {
 
 namespace {
 
-// The file as sections of key/value pairs, in the order they stand. Our own small reader: it tells a damaged
-// file for certain (Qt's INI support keeps parsed files in a cache and turns commas into lists).
-struct Entry {
-    QString key, value;
-};
-struct Section {
-    QString name;
-    std::vector<Entry> entries;
-};
-using Ini = std::vector<Section>;
+// Our own small reader: it tells a damaged file for certain (Qt's INI support keeps parsed files in a cache and
+// turns commas into lists).
+using ini::Entry;
+using ini::Ini;
+using ini::parse;
+using ini::render;
+using ini::Section;
 
 // Anything the reader would not take back as it was: line breaks and every other control character, and
 // halves of surrogate pairs that have lost their other half (UTF-8 cannot hold them).
@@ -159,8 +158,9 @@ std::optional<QString> readToken(const QString& text) {
     return out;
 }
 
-// Empty when the text is not a well-formed file.
-std::optional<Ini> parse(const QByteArray& bytes) {
+} // namespace
+
+std::optional<Ini> ini::parse(const QByteArray& bytes) {
     if (bytes.contains('\0')) {
         return std::nullopt;
     }
@@ -222,7 +222,7 @@ std::optional<Ini> parse(const QByteArray& bytes) {
     return ini;
 }
 
-QByteArray render(const Ini& ini) {
+QByteArray ini::render(const Ini& ini) {
     QString text;
     for (const Section& section : ini) {
         if (!text.isEmpty()) {
@@ -235,6 +235,8 @@ QByteArray render(const Ini& ini) {
     }
     return text.toUtf8();
 }
+
+namespace {
 
 // Settings are a few lines; a file beyond this is not one of ours and is not worth the memory.
 constexpr qint64 kMaxFileBytes = qint64{1} << 20;
