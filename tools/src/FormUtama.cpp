@@ -32,8 +32,11 @@ constexpr int kMaxDuplicates = 20000;
 // could notice has come in, so a run skips it: a long run then costs little more than its drawing.
 constexpr qint64 kYieldSliceNs = 1'000'000;
 
+constexpr int kLastNumericKey = ':';
+constexpr int kBlank = ' ';
+
 bool numericKeyDropped(int keyAscii) {
-    return keyAscii > 58 || keyAscii == 32;
+    return keyAscii > kLastNumericKey || keyAscii == kBlank;
 }
 
 } // namespace
