@@ -180,7 +180,6 @@ void FormUtama::cmdGenerate_Click() {
             if (++dups > kMaxDuplicates) {
                 Timer2->setEnabled(false);
                 lblProses->hide();
-                showListNow();
                 const QString n = QString::number(List1->count());
                 services_.dialogs.msgBox(QStringLiteral("Max. Result on currently methode only can be reached ") + n +
                                              QStringLiteral(" passwords.\rPlease switch the methode to 'Brute "
