@@ -7,6 +7,7 @@
 #include <kavrino/shell/regions.h>
 #include <kavrino/shell/skin_regions.h>
 #include <kavrino/shell/skins.h>
+#include <kavrino/toolkit/screen.h>
 
 #include <QDir>
 #include <QFont>
@@ -54,7 +55,7 @@ struct NoWindowShapes : kavrino::toolkit::WindowShapes {
 QRegion skinRegion(int skin, int scale = 1) {
     NoWindowShapes shapes;
     QtRegions api(shapes);
-    const float twips = 15.0f / static_cast<float>(scale);
+    const auto twips = static_cast<float>(kavrino::toolkit::kDesignTwipsPerPixel / scale);
     SkinRegions regions(api, [twips] { return TwipsPerPixel{twips, twips}; });
     const kavrino::shell::Skin skins[] = {kavrino::shell::Skin::Tidewater, kavrino::shell::Skin::Lattice,
                                           kavrino::shell::Skin::Obsidian};

@@ -29,8 +29,12 @@ int rotationOf(std::string_view key) {
     return static_cast<int>(key.size() % 32);
 }
 
+// The key number and rotation count of the empty key.
+constexpr uint32_t kBuiltInKey = 7351;
+constexpr int kBuiltInRotation = 19;
+
 Keys keysFor(std::string_view key, std::string_view groupKey) {
-    Keys keys{7351, 19, 0, 0};
+    Keys keys{kBuiltInKey, kBuiltInRotation, 0, 0};
     if (!key.empty()) {
         keys.k = static_cast<uint32_t>(KeyToNumber(key));
         keys.kRot = rotationOf(key);

@@ -1,6 +1,7 @@
 #include <kavrino/shell/Banner.h>
 
 #include <kavrino/toolkit/layout.h>
+#include <kavrino/toolkit/services.h>
 
 #include <QPalette>
 
@@ -26,7 +27,7 @@ QString buildBannerText() {
         int spacesAfter;
     };
     const Entry entries[] = {
-        {QStringLiteral("Kavrino 1.0"), 21},          {QStringLiteral("\u00BBPassword Generator"), 21},
+        {toolkit::appTitleAndVersion(), 21},          {QStringLiteral("\u00BBPassword Generator"), 21},
         {QStringLiteral("\u00BBCrypto Message"), 20}, {QStringLiteral("\u00BBCrypto File"), 16},
         {QStringLiteral("\u00BBEncryption"), 17},     {QStringLiteral("\u00A9 2026 Kavrino"), 26},
         {QStringLiteral("www.kavrino.org"), 0},
@@ -53,7 +54,7 @@ const QString& bannerText() {
 Banner::Banner(toolkit::Form& window, int toolIndex) : QObject(&window) {
     setObjectName(QStringLiteral("Banner"));
 
-    lblFooter = new QLabel(QStringLiteral("Kavrino 1.0 "), &window);
+    lblFooter = new QLabel(toolkit::appTitleAndVersion() + u' ', &window);
     lblFooter->setObjectName(QStringLiteral("lblFooter"));
     lblFooter->setTextFormat(Qt::PlainText);
     QPalette palette = lblFooter->palette();

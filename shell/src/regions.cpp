@@ -145,7 +145,8 @@ int QtRegions::SetWindowRgn(QWidget* window, RegionHandle region, bool redraw) {
         } else {
             // Qt scales a mask from logical pixels, so it gets the logical pixels that cover the region (for its
             // own painting and hit tests, and where there is no window system to cut finer); the window system
-            // gets the region itself.
+            // gets the region itself. Its result is not needed: where it cannot take the region, the cover stays
+            // the outline, less than a logical pixel wider.
             window->setMask(toolkit::logicalCover(found->second, ratio));
             shapes_.setDeviceShape(*window, found->second);
         }

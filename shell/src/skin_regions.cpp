@@ -13,7 +13,7 @@ TwipsPerPixel screenTwipsPerPixel() {
 }
 
 std::int32_t designToPixels(std::int16_t value, float scale, float twipsPerPixel, float offset) {
-    const double pixels = static_cast<double>(value) * scale * 15.0 / twipsPerPixel + offset;
+    const double pixels = static_cast<double>(value) * scale * toolkit::kDesignTwipsPerPixel / twipsPerPixel + offset;
     return static_cast<std::int32_t>(toolkit::roundHalfEven(pixels, std::numeric_limits<std::int32_t>::min(),
                                                             std::numeric_limits<std::int32_t>::max()));
 }

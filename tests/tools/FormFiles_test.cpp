@@ -1,9 +1,9 @@
 #include <kavrino/tools/FormFiles.h>
-#include <kavrino/tools/Links.h>
 
 #include <kavrino/toolkit/files.h>
 #include <kavrino/toolkit/testing/doubles.h>
 
+#include "../support/fake_navigator.h"
 #include "../support/scoped_mount.h"
 
 #include <QDir>
@@ -35,6 +35,7 @@
 namespace kavrino::tools {
 namespace {
 
+using testsupport::FakeNavigator;
 using toolkit::Answer;
 using toolkit::Buttons;
 using toolkit::Icon;
@@ -42,14 +43,6 @@ using toolkit::Icon;
 const QString kF1 = QStringLiteral("Input File was not found. Please check it again.");
 const QString kF2 = QStringLiteral("Outputfile already exist. Do you want to replace existing file?");
 const QString kF3 = QStringLiteral("Processing has been terminated");
-
-class FakeNavigator : public Navigator {
-public:
-    void showSaveAs() override { ++saveAs; }
-    void showOpenFile() override { ++openFile; }
-    int saveAs = 0;
-    int openFile = 0;
-};
 
 QByteArray pattern(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);

@@ -16,18 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/fake_navigator.h"
+
 namespace {
 
 using namespace kavrino;
+using testsupport::FakeNavigator;
 using toolkit::Icon;
-
-class CountingNavigator : public tools::Navigator {
-public:
-    void showSaveAs() override { ++saveAs; }
-    void showOpenFile() override { ++openFile; }
-    int saveAs = 0;
-    int openFile = 0;
-};
 
 const QString kM1 =
     QStringLiteral("Sorry you have to fill textbox both 'from' and 'to'.\rOr leave empty both of them.");
@@ -81,7 +76,7 @@ protected:
     }
 
     toolkit::testing::FakeServices fakes;
-    CountingNavigator navigator;
+    FakeNavigator navigator;
     std::unique_ptr<tools::FormMessage> form;
 };
 

@@ -1,5 +1,4 @@
 #include <kavrino/tools/FormUtama.h>
-#include <kavrino/tools/Links.h>
 #include <kavrino/tools/Passwords.h>
 
 #include <kavrino/toolkit/testing/doubles.h>
@@ -18,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/fake_navigator.h"
 #include "QtPrinters.h"
 
 #include <functional>
@@ -26,18 +26,11 @@
 #include <utility>
 
 using namespace kavrino;
+using kavrino::testsupport::FakeNavigator;
 using kavrino::toolkit::Icon;
 using kavrino::tools::FormUtama;
 
 namespace {
-
-class FakeNavigator : public tools::Navigator {
-public:
-    void showSaveAs() override { ++saveAs; }
-    void showOpenFile() override { ++openFile; }
-    int saveAs = 0;
-    int openFile = 0;
-};
 
 QString m3(int n) {
     return QStringLiteral("Max. Result on currently methode only can be reached %1 passwords.\rPlease switch the "

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/fake_navigator.h"
 #include "QtPrinters.h"
 
 #include <functional>
@@ -39,6 +40,7 @@
 namespace kavrino::tools {
 namespace {
 
+using testsupport::FakeNavigator;
 using toolkit::Icon;
 
 QString refusal(const QString& shown, const QString& code, const QString& box) {
@@ -47,12 +49,6 @@ QString refusal(const QString& shown, const QString& code, const QString& box) {
            QStringLiteral("\" cannot be used. Only the characters of Windows-1252 (Western European letters, digits "
                           "and signs) are allowed.");
 }
-
-class NoNavigator : public Navigator {
-public:
-    void showSaveAs() override {}
-    void showOpenFile() override {}
-};
 
 // What a window looks like to the user: every control's kind, name, state and text, and its timers.
 QStringList snapshot(const QWidget& form) {
@@ -148,7 +144,7 @@ public:
     void expectNothingRan() override { EXPECT_EQ(fakes_.random.draws, 0); }
 
     toolkit::testing::FakeServices& fakes_;
-    NoNavigator nav_;
+    FakeNavigator nav_;
     FormUtama form_;
 };
 
@@ -197,7 +193,7 @@ public:
 
     bool decrypt_;
     toolkit::testing::MemorySettings& settings_;
-    NoNavigator nav_;
+    FakeNavigator nav_;
     FormMessage form_;
 };
 
@@ -274,7 +270,7 @@ public:
     const QString kKeyword = QStringLiteral("é€ß…Zoë");
     QTemporaryDir dir_;
     QByteArray expected_;
-    NoNavigator nav_;
+    FakeNavigator nav_;
     FormFiles form_;
 };
 
@@ -447,7 +443,7 @@ TEST_P(AcceptedSet, ListCrcAndSavedFileAgree) {
 
     const QString set = QString::fromUtf8(GetParam());
     toolkit::testing::FakeServices fakes;
-    NoNavigator nav;
+    FakeNavigator nav;
     FormUtama form(fakes.services(), nav);
     form.PassText[0]->setText(set);
     form.txtLength->setText(QStringLiteral("3"));

@@ -8,7 +8,6 @@
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormEncryption.h>
 #include <kavrino/tools/FormMessage.h>
-#include <kavrino/tools/Links.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,18 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/fake_navigator.h"
+
 #include <string>
 
 namespace kavrino::tools {
 namespace {
 
+using testsupport::FakeNavigator;
 using toolkit::fromAnsi;
-
-class NoNavigator : public Navigator {
-public:
-    void showSaveAs() override {}
-    void showOpenFile() override {}
-};
 
 enum class Route { Typed, Pasted, Set };
 
@@ -89,7 +85,7 @@ std::string given(unsigned char byte) {
 class TextBytes : public ::testing::Test {
 protected:
     toolkit::testing::FakeServices fakes;
-    NoNavigator nav;
+    FakeNavigator nav;
 };
 
 TEST_F(TextBytes, EncryptionDigestsEveryByteOfItsBox) {

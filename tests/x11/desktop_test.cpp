@@ -28,10 +28,10 @@ namespace {
 
 using namespace kavrino;
 
-using handofftest::NoNavigator;
 using handofftest::RecordingEditor;
 using handofftest::run;
 using handofftest::windowOf;
+using testsupport::FakeNavigator;
 
 QString titleOf(const QString& window) {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
@@ -133,7 +133,7 @@ protected:
     QTemporaryDir dir;
     QString existing;
     toolkit::testing::FakeServices fakes;
-    NoNavigator navigator;
+    FakeNavigator navigator;
     RecordingEditor editor;
     std::vector<qint64> others;
     std::unique_ptr<tools::FormMessage> message;

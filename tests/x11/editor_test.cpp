@@ -27,9 +27,9 @@ namespace {
 
 using namespace kavrino;
 
-using handofftest::NoNavigator;
 using handofftest::RecordingEditor;
 using handofftest::windowOf;
+using testsupport::FakeNavigator;
 
 // A file's text once it has stopped changing for a while.
 QString settledText(const QString& path) {
@@ -227,7 +227,7 @@ protected:
     }
 
     toolkit::testing::FakeServices fakes;
-    NoNavigator navigator;
+    FakeNavigator navigator;
     std::unique_ptr<tools::FormMessage> form;
 };
 
@@ -306,7 +306,7 @@ TEST_F(EditorHandOff, PasswordListCutShortSaysHowManyLinesArrived) {
     ASSERT_FALSE(otherWindow.isEmpty());
 
     toolkit::testing::FakeServices fakes;
-    NoNavigator navigator;
+    FakeNavigator navigator;
     tools::FormUtama form(toolkit::Services{fakes.dialogs, fakes.clock, fakes.random, fakes.settings, editor,
                                             fakes.desktop, fakes.windowShapes},
                           navigator);

@@ -1,11 +1,11 @@
-// What the editor hand-off tests share: the real editor service that notes what it starts, a navigator that goes
-// nowhere, and a process's window found through xdotool.
+// What the editor hand-off tests share: the real editor service that notes what it starts, the tests' navigator,
+// and a process's window found through xdotool.
 #pragma once
 
+#include "../support/fake_navigator.h"
 #include "../tools/QtPrinters.h"
 
 #include <kavrino/toolkit/platform/x11_editor.h>
-#include <kavrino/tools/Links.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -16,12 +16,6 @@
 #include <vector>
 
 namespace kavrino::handofftest {
-
-class NoNavigator : public tools::Navigator {
-public:
-    void showSaveAs() override {}
-    void showOpenFile() override {}
-};
 
 // The real editor service, noting every process it starts so that the test can end them, and whether a start
 // came while keys were being typed.

@@ -115,7 +115,7 @@ protected:
     QTemporaryDir dir;
     toolkit::testing::FakeServices fakes;
     handofftest::RecordingEditor editor;
-    handofftest::NoNavigator navigator;
+    testsupport::FakeNavigator navigator;
     toolkit::QtDesktop desktop;
     std::unique_ptr<tools::FormMessage> message;
     std::unique_ptr<tools::FormEncryption> encryption;

@@ -31,9 +31,9 @@ namespace {
 
 using namespace kavrino;
 
-using handofftest::NoNavigator;
 using handofftest::RecordingEditor;
 using handofftest::run;
+using testsupport::FakeNavigator;
 
 const QString kUserText = QStringLiteral("The user's own text\n");
 
@@ -303,7 +303,7 @@ protected:
     QString runtime;
     QString userFile;
     toolkit::testing::FakeServices fakes;
-    NoNavigator navigator;
+    FakeNavigator navigator;
     RecordingEditor editor;
     std::vector<qint64> users;
     std::unique_ptr<tools::FormMessage> message;

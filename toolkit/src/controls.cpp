@@ -398,12 +398,6 @@ Shape::Shape(QWidget* parent, Kind kind) : QWidget(parent), kind_(kind) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Shape::setKind(Kind kind) {
-    kind_ = kind;
-    updateMask();
-    update();
-}
-
 void Shape::setBorder(const QColor& color, int width) {
     borderColor_ = color;
     borderWidth_ = width;

@@ -50,9 +50,4 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void Form::mousePressEvent(QMouseEvent* event) {
-    emit backgroundMouseDown();
-    event->accept();
-}
-
 } // namespace kavrino::toolkit

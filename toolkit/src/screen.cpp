@@ -15,7 +15,7 @@ const QScreen* primary() {
 }
 
 double twipsPerPixel(double dpi) {
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    return dpi > 0 ? kTwipsPerInch / dpi : kDesignTwipsPerPixel;
 }
 
 int toPixels(double twips, double perPixel) {
@@ -32,12 +32,12 @@ QSize screenPixels() {
 
 double twipsPerPixelX() {
     const QScreen* screen = primary();
-    return twipsPerPixel(screen ? screen->logicalDotsPerInchX() : 96.0);
+    return twipsPerPixel(screen ? screen->logicalDotsPerInchX() : kDesignDpi);
 }
 
 double twipsPerPixelY() {
     const QScreen* screen = primary();
-    return twipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
+    return twipsPerPixel(screen ? screen->logicalDotsPerInchY() : kDesignDpi);
 }
 
 double devicePixelRatio() {
@@ -56,9 +56,6 @@ double deviceTwipsPerPixelY() {
 
 double screenWidthTwips() {
     return screenPixels().width() * twipsPerPixelX();
-}
-double screenHeightTwips() {
-    return screenPixels().height() * twipsPerPixelY();
 }
 
 int twipsToPixelsX(double twips) {

@@ -32,8 +32,11 @@ constexpr int kMaxDuplicates = 20000;
 // could notice has come in, so a run skips it: a long run then costs little more than its drawing.
 constexpr qint64 kYieldSliceNs = 1'000'000;
 
+constexpr int kLastNumericKey = ':';
+constexpr int kBlank = ' ';
+
 bool numericKeyDropped(int keyAscii) {
-    return keyAscii > 58 || keyAscii == 32;
+    return keyAscii > kLastNumericKey || keyAscii == kBlank;
 }
 
 } // namespace
@@ -177,7 +180,6 @@ void FormUtama::cmdGenerate_Click() {
             if (++dups > kMaxDuplicates) {
                 Timer2->setEnabled(false);
                 lblProses->hide();
-                showListNow();
                 const QString n = QString::number(List1->count());
                 services_.dialogs.msgBox(QStringLiteral("Max. Result on currently methode only can be reached ") + n +
                                              QStringLiteral(" passwords.\rPlease switch the methode to 'Brute "

@@ -1,6 +1,7 @@
 #include <kavrino/tools/ToolLook.h>
 
 #include <kavrino/toolkit/form.h>
+#include <kavrino/toolkit/services.h>
 
 #include <QPalette>
 
@@ -9,7 +10,7 @@ namespace kavrino::tools {
 void setToolFrame(toolkit::Form& window) {
     window.setBorderless(true);
     window.setInnerSize(650, 453);
-    window.setWindowTitle(QStringLiteral("Kavrino 1.0"));
+    window.setWindowTitle(toolkit::appTitleAndVersion());
 }
 
 void setUpToolWindow(toolkit::Form& window, const QString& name, int fontStretch) {

@@ -3,6 +3,7 @@
 
 #include <kavrino/shell/regions.h>
 #include <kavrino/shell/skin_shapes.h>
+#include <kavrino/toolkit/screen.h>
 
 #include <cstdint>
 #include <functional>
@@ -10,8 +11,8 @@
 namespace kavrino::shell {
 
 struct TwipsPerPixel {
-    float x = 15.0f;
-    float y = 15.0f;
+    float x = static_cast<float>(toolkit::kDesignTwipsPerPixel);
+    float y = static_cast<float>(toolkit::kDesignTwipsPerPixel);
 };
 
 // The primary screen's twips per device pixel across and down (7.5 on a 96 dpi screen scaled to 200 %), so that a

@@ -184,7 +184,6 @@ public:
     enum class Kind { Rectangle, Circle };
     explicit Shape(QWidget* parent = nullptr, Kind kind = Kind::Rectangle);
 
-    void setKind(Kind kind);
     Kind kind() const { return kind_; }
     void setBorder(const QColor& color, int width); // width 0: no outline
     QColor borderColor() const { return borderColor_; }
@@ -205,7 +204,7 @@ private:
     bool placedInDevicePixels() const;
     void updateMask();
 
-    Kind kind_;
+    const Kind kind_;
     QColor borderColor_ = Qt::black;
     int borderWidth_ = 1;
     QColor fill_;

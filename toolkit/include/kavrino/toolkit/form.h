@@ -29,14 +29,12 @@ public:
     virtual void formUnload() {}
 
 signals:
-    // The pointer moved, or a button went down, over the window background (not over a control).
+    // The pointer moved over the window background (not over a control).
     void backgroundMouseMove();
-    void backgroundMouseDown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QPixmap picture_;

@@ -5,6 +5,11 @@
 
 namespace kavrino::toolkit {
 
+inline constexpr double kTwipsPerInch = 1440.0;
+// The 96 dpi every design was drawn at, and that Qt 6 reports at any scale.
+inline constexpr double kDesignDpi = 96.0;
+inline constexpr double kDesignTwipsPerPixel = kTwipsPerInch / kDesignDpi;
+
 QSize screenPixels();
 double twipsPerPixelX();
 double twipsPerPixelY();
@@ -13,9 +18,8 @@ double devicePixelRatio();
 // Twips per device pixel: the twips per pixel divided by the device pixel ratio.
 double deviceTwipsPerPixelX();
 double deviceTwipsPerPixelY();
-// Screen size in twips.
+// Screen width in twips.
 double screenWidthTwips();
-double screenHeightTwips();
 // Twips to whole pixels, rounded half to even.
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);

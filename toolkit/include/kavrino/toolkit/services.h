@@ -24,6 +24,12 @@ inline const QString& appTitle() {
     return title;
 }
 
+// The title with the program's version, as the taskbar and the banner show it.
+inline const QString& appTitleAndVersion() {
+    static const QString caption = appTitle() + QStringLiteral(" 1.0");
+    return caption;
+}
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
