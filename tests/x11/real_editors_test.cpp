@@ -78,7 +78,7 @@ QStringList windowsOf(qint64 pid) {
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
-QString waitForWindowNamed(const QString& pattern, int ms = 15000) {
+QString waitForWindowNamed(const QString& pattern, int ms = 30000) {
     QString found;
     (void)QTest::qWaitFor(
         [&] {
@@ -99,6 +99,13 @@ QString textOf(const QString& window, const QString& expected) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 30000) {
+        // On a busy machine the window manager may not have handed the window the focus yet: keys sent now would
+        // copy another window's text.
+        if (focusedWindow() != window) {
+            xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+            QTest::qWait(150);
+            continue;
+        }
         run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i"),
                                       QStringLiteral("/dev/null")});
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
