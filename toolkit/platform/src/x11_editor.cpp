@@ -954,6 +954,10 @@ void X11Editor::takeFocusAgain() {
 }
 
 Editor::Typed X11Editor::finish() {
+    // Every key handled at the server before our windows may take the focus again.
+    if (session_) {
+        session_->settle();
+    }
     // The keys after the last check reached the window if it has the focus still.
     if (target_ != 0 && session_ && session_->hasFocus(target_)) {
         received_ = sent_;

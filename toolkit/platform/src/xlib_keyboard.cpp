@@ -25,6 +25,7 @@ namespace {
 struct Stroke {
     KeyCode code = 0;
     unsigned modmask = 0;
+    bool eitherLevel = false; // a keycode of ours, the same keysym with Shift or without
 };
 
 KeySym keysymOf(const TypedKey& key) {
@@ -96,6 +97,7 @@ struct KeyboardSession::Impl {
     std::map<KeySym, Stroke> strokes;              // the keysyms bound now
     std::map<KeySym, Stroke> keyboard;             // the keysyms of the keyboard's own map
     KeyCode shiftCode = 0, controlCode = 0, altCode = 0;
+    bool shiftDown = false; // held across a run of characters that need it: each press costs every client a notice
     long lastToken = 0;
 
     ~Impl() {
@@ -193,7 +195,7 @@ struct KeyboardSession::Impl {
         if (std::find(touched.begin(), touched.end(), code) == touched.end()) {
             touched.push_back(code);
         }
-        strokes[sym] = {code, 0};
+        strokes[sym] = {code, 0, true};
         return code;
     }
 
@@ -255,8 +257,16 @@ struct KeyboardSession::Impl {
 
     void send(const Stroke& stroke, unsigned mods) {
         mods |= stroke.modmask;
-        const std::pair<unsigned, KeyCode> modifiers[] = {
-            {ShiftMask, shiftCode}, {ControlMask, controlCode}, {Mod1Mask, altCode}};
+        const bool wantShift = (mods & ShiftMask) != 0;
+        if (shiftCode != 0 && wantShift != shiftDown && (wantShift || !stroke.eitherLevel)) {
+            if (wantShift) {
+                press(shiftCode);
+            } else {
+                release(shiftCode);
+            }
+            shiftDown = wantShift;
+        }
+        const std::pair<unsigned, KeyCode> modifiers[] = {{ControlMask, controlCode}, {Mod1Mask, altCode}};
         for (const auto& [mask, code] : modifiers) {
             if ((mods & mask) != 0 && code != 0) {
                 press(code);
@@ -268,6 +278,13 @@ struct KeyboardSession::Impl {
             if ((mods & mask) != 0 && code != 0) {
                 release(code);
             }
+        }
+    }
+
+    void releaseShift() {
+        if (shiftDown) {
+            release(shiftCode);
+            shiftDown = false;
         }
     }
 
@@ -568,11 +585,14 @@ std::size_t KeyboardSession::type(const TypedKey* keys, std::size_t count) {
         }
         x.send(stroke, (key.shift ? ShiftMask : 0u) | (key.control ? ControlMask : 0u) | (key.alt ? Mod1Mask : 0u));
     }
+    x.releaseShift();
     x.giveBack(aside);
-    // The server has handled the keys when this returns: a focus change through another connection (our own
-    // windows' on a click that waited for the typing) cannot overtake the last of them.
-    XSync(x.display, False);
+    XFlush(x.display);
     return done;
+}
+
+void KeyboardSession::settle() {
+    XSync(impl_->display, False);
 }
 
 bool KeyboardSession::modifiersHeld() {

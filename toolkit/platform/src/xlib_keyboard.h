@@ -66,9 +66,12 @@ public:
     // are bound to spare keycodes, which stay bound until restoreKeyboard() or recycleBindings(), so that keys
     // still queued in the receiver keep their meaning.
     // The user's locks (Caps Lock, a layout group) are off for the keys and on again after them, and modifiers
-    // the user holds are released first, so that every key arrives as the character meant. The server has
-    // handled the keys when it returns.
+    // the user holds are released first, so that every key arrives as the character meant. The keys are on their
+    // way when it returns; the next round trip on this session (a focus check, settle()) finds them handled.
     std::size_t type(const TypedKey* keys, std::size_t count);
+    // Returns once the server has handled every key sent: a focus change through another connection (our own
+    // windows' on a click that waited for the typing) cannot overtake the last of them.
+    void settle();
     // Whether a modifier key (Shift, Control, Alt...) is held down.
     bool modifiersHeld();
     // Makes the bound keycodes spare again; call it only once the receiver has read the keys that use them.
