@@ -1,6 +1,7 @@
 // The editor hand-off on a desktop session (run inside its own D-Bus session), where editors run as one
 // instance: with a document already open, every hand-off arrives whole in a new document and the open one is
 // left as it was.
+#include "../support/text_files.h"
 #include "hand_off_support.h"
 
 #include <kavrino/toolkit/testing/doubles.h>
@@ -32,14 +33,10 @@ using handofftest::RecordingEditor;
 using handofftest::run;
 using handofftest::windowOf;
 using testsupport::FakeNavigator;
+using testsupport::readFile;
 
 QString titleOf(const QString& window) {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
-}
-
-QString readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // The text of the window that has the focus, read back through select-all and copy, once it equals the
