@@ -31,13 +31,10 @@ using namespace kavrino;
 
 using handofftest::RecordingEditor;
 using handofftest::run;
+using handofftest::titleOf;
 using handofftest::windowOf;
 using testsupport::FakeNavigator;
 using testsupport::readFile;
-
-QString titleOf(const QString& window) {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
-}
 
 // The text of the window that has the focus, read back through select-all and copy, once it equals the
 // expected text or no longer changes.
@@ -107,16 +104,7 @@ protected:
         return pid;
     }
 
-    QString sendMessage() {
-        message->txtPlain->setText(QStringLiteral("Meet me at the usual place.\r\nBring the key {and} 100% of it."));
-        message->txtKeyword->setText(QStringLiteral("Bob"));
-        message->txtPrivatkey->setText(QStringLiteral("Ann"));
-        message->cmdEncrypt->click();
-        const QString result = message->txtResult->text();
-        EXPECT_FALSE(result.isEmpty());
-        message->cmdSend->click();
-        return QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
+    QString sendMessage() { return handofftest::sendMessage(*message); }
 
     QString sendPasswords() {
         const QStringList items = {QStringLiteral("aB3+x/9q (1F2E3D4C)"), QStringLiteral("qwerty12 (DEADBEEF)"),

@@ -34,6 +34,7 @@ using namespace kavrino;
 
 using handofftest::RecordingEditor;
 using handofftest::run;
+using handofftest::titleOf;
 using testsupport::FakeNavigator;
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -42,10 +43,6 @@ const QString kUserText = QStringLiteral("The user's own text\n");
 
 QString xdotool(const QStringList& arguments) {
     return run(QStringLiteral("xdotool"), arguments);
-}
-
-QString titleOf(const QString& window) {
-    return xdotool({QStringLiteral("getwindowname"), window});
 }
 
 QString focusedWindow() {
@@ -270,16 +267,7 @@ protected:
         return waitForWindowNamed(userWindowPattern());
     }
 
-    QString sendMessage() {
-        message->txtPlain->setText(QStringLiteral("Meet me at the usual place.\r\nBring the key {and} 100% of it."));
-        message->txtKeyword->setText(QStringLiteral("Bob"));
-        message->txtPrivatkey->setText(QStringLiteral("Ann"));
-        message->cmdEncrypt->click();
-        const QString result = message->txtResult->text();
-        EXPECT_FALSE(result.isEmpty());
-        message->cmdSend->click();
-        return QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
+    QString sendMessage() { return handofftest::sendMessage(*message); }
 
     QString sendPasswords(int count) {
         QStringList items;
