@@ -1,6 +1,7 @@
 // The editor hand-off on a desktop session (run inside its own D-Bus session), where editors run as one
 // instance: with a document already open, every hand-off arrives whole in a new document and the open one is
 // left as it was.
+#include "../support/text_files.h"
 #include "hand_off_support.h"
 
 #include <kavrino/toolkit/testing/doubles.h>
@@ -30,17 +31,10 @@ using namespace kavrino;
 
 using handofftest::RecordingEditor;
 using handofftest::run;
+using handofftest::titleOf;
 using handofftest::windowOf;
 using testsupport::FakeNavigator;
-
-QString titleOf(const QString& window) {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
-}
-
-QString readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+using testsupport::readFile;
 
 // The text of the window that has the focus, read back through select-all and copy, once it equals the
 // expected text or no longer changes.
@@ -110,16 +104,7 @@ protected:
         return pid;
     }
 
-    QString sendMessage() {
-        message->txtPlain->setText(QStringLiteral("Meet me at the usual place.\r\nBring the key {and} 100% of it."));
-        message->txtKeyword->setText(QStringLiteral("Bob"));
-        message->txtPrivatkey->setText(QStringLiteral("Ann"));
-        message->cmdEncrypt->click();
-        const QString result = message->txtResult->text();
-        EXPECT_FALSE(result.isEmpty());
-        message->cmdSend->click();
-        return QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
+    QString sendMessage() { return handofftest::sendMessage(*message); }
 
     QString sendPasswords() {
         const QStringList items = {QStringLiteral("aB3+x/9q (1F2E3D4C)"), QStringLiteral("qwerty12 (DEADBEEF)"),

@@ -1,17 +1,21 @@
 // What the editor hand-off tests share: the real editor service that notes what it starts, the tests' navigator,
-// and a process's window found through xdotool.
+// a process's window and a window's title found through xdotool, and a message sent from Crypto Message.
 #pragma once
 
 #include "../support/fake_navigator.h"
 #include "../tools/QtPrinters.h"
 
 #include <kavrino/toolkit/platform/x11_editor.h>
+#include <kavrino/tools/FormMessage.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -70,6 +74,24 @@ inline QString windowOf(qint64 pid) {
         QTest::qWait(100);
     }
     return {};
+}
+
+// The window's title, through xdotool.
+inline QString titleOf(const QString& window) {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+}
+
+// Encrypts a message with two lines and the symbols keystrokes trip over, and sends it; the text the editor should
+// show (its line breaks as the editor has them).
+inline QString sendMessage(tools::FormMessage& message) {
+    message.txtPlain->setText(QStringLiteral("Meet me at the usual place.\r\nBring the key {and} 100% of it."));
+    message.txtKeyword->setText(QStringLiteral("Bob"));
+    message.txtPrivatkey->setText(QStringLiteral("Ann"));
+    message.cmdEncrypt->click();
+    const QString result = message.txtResult->text();
+    EXPECT_FALSE(result.isEmpty());
+    message.cmdSend->click();
+    return QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 } // namespace kavrino::handofftest

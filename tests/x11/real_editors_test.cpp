@@ -2,6 +2,7 @@
 // manager (openbox) and a D-Bus session (the test runs inside dbus-run-session), with the user's editor already
 // open on a file of theirs that its last session held. The text must arrive whole in a new, empty document of
 // its own; the user's document, file and session must never see it.
+#include "../support/text_files.h"
 #include "hand_off_support.h"
 #include "keyboard_state.h"
 
@@ -33,28 +34,15 @@ using namespace kavrino;
 
 using handofftest::RecordingEditor;
 using handofftest::run;
+using handofftest::titleOf;
 using testsupport::FakeNavigator;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 const QString kUserText = QStringLiteral("The user's own text\n");
 
-QString readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-void writeFile(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 QString xdotool(const QStringList& arguments) {
     return run(QStringLiteral("xdotool"), arguments);
-}
-
-QString titleOf(const QString& window) {
-    return xdotool({QStringLiteral("getwindowname"), window});
 }
 
 QString focusedWindow() {
@@ -279,16 +267,7 @@ protected:
         return waitForWindowNamed(userWindowPattern());
     }
 
-    QString sendMessage() {
-        message->txtPlain->setText(QStringLiteral("Meet me at the usual place.\r\nBring the key {and} 100% of it."));
-        message->txtKeyword->setText(QStringLiteral("Bob"));
-        message->txtPrivatkey->setText(QStringLiteral("Ann"));
-        message->cmdEncrypt->click();
-        const QString result = message->txtResult->text();
-        EXPECT_FALSE(result.isEmpty());
-        message->cmdSend->click();
-        return QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    }
+    QString sendMessage() { return handofftest::sendMessage(*message); }
 
     QString sendPasswords(int count) {
         QStringList items;

@@ -1,5 +1,7 @@
 #include <kavrino/toolkit/atomic_file.h>
 
+#include "path_parts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,21 +17,11 @@ namespace kavrino::toolkit {
 
 namespace {
 
+using path_parts::folderOf;
+using path_parts::nameOf;
+
 constexpr int kMaxLinks = 40;
 constexpr std::size_t kNameMax = 255;
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The end of a chain of links, which need not exist yet (a dangling link's target is made).
 int resolveLinks(const std::string& path, std::string& target) {

@@ -2,6 +2,8 @@
 #include <kavrino/toolkit/convert.h>
 #include <kavrino/toolkit/files.h>
 
+#include "path_parts.h"
+
 #include <QDir>
 
 #include <cerrno>
@@ -18,6 +20,9 @@
 namespace kavrino::toolkit {
 
 namespace {
+
+using path_parts::folderOf;
+using path_parts::nameOf;
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
@@ -61,19 +66,6 @@ std::size_t utf8Sequence(std::string_view s, std::size_t i) {
 
 bool statOf(const QString& path, struct stat& info) {
     return !path.isEmpty() && ::stat(localPath(path).c_str(), &info) == 0;
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string realPath(const std::string& path) {

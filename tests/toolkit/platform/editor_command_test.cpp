@@ -1,6 +1,8 @@
 // How the editor is started: the Exec line of a desktop entry and the option that gives a window of its own.
 #include <kavrino/toolkit/platform/x11_editor.h>
 
+#include "../../support/text_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,17 +46,8 @@ TEST(EditorCommand, DesktopExecLeavesTheFieldCodesOut) {
               QStringList({"/opt/my editor/run", "--new", "100%"}));
 }
 
-QString readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-void writeFile(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // The user's folders of a test of its own.
 class EditorFolders : public ::testing::Test {

@@ -35,7 +35,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -64,69 +63,10 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-// A child process that is ended when the test is done with it.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { stop(); }
+using support::Child;
 
-    // Runs argv with the extra environment; keepFd stays open in the child.
-    bool start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-               const fs::path& workingDir = {}, int keepFd = -1) {
-        pid_ = fork();
-        if (pid_ < 0) {
-            return false;
-        }
-        if (pid_ == 0) {
-            // Nothing is left behind when the test itself goes down.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            for (const auto& [name, value] : env) {
-                setenv(name.c_str(), value.c_str(), 1);
-            }
-            if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) {
-                _exit(126);
-            }
-            if (keepFd < 0) {
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-            }
-            std::vector<char*> args;
-            for (const std::string& arg : argv) {
-                args.push_back(const_cast<char*>(arg.c_str()));
-            }
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        return true;
-    }
-    pid_t pid() const { return pid_; }
-    // True once the process has ended; its status is then kept.
-    bool ended() {
-        if (pid_ > 0 && !ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
-            ended_ = true;
-        }
-        return ended_;
-    }
-    int status() const { return status_; }
-    void stop() {
-        if (pid_ > 0 && !ended()) {
-            kill(pid_, SIGTERM);
-            if (!waitFor([this] { return ended(); }, 3s)) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status_, 0);
-            }
-            ended_ = true;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int status_ = 0;
-};
+// How long a process is given to end when asked before it is killed.
+constexpr std::chrono::milliseconds kGrace = 3s;
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -155,40 +95,10 @@ protected:
     }
 
     // An X server of its own: the window manager this session needs would disturb other tests on a shared one.
-    void startDisplay() {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        ASSERT_TRUE(server_.start(
-            {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-            {}, ready[1]));
-        close(ready[1]);
-        std::string number;
-        char c = 0;
-        while (read(ready[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(ready[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        displayName_ = ":" + number;
-    }
+    void startDisplay() { ASSERT_NO_FATAL_FAILURE(support::startXvfb(server_, "1280x1024x24", {}, displayName_)); }
 
     void startWindowManager() {
-        ASSERT_TRUE(windowManager_.start({"openbox", "--sm-disable"},
-                                         {{"DISPLAY", displayName_}, {"XDG_CONFIG_HOME", (home_ / "wm").string()}}));
-        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-        ASSERT_TRUE(waitFor([&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, left = 0;
-            unsigned char* data = nullptr;
-            const bool there = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
-                                                  &type, &format, &items, &left, &data) == Success &&
-                               items == 1;
-            if (data) {
-                XFree(data);
-            }
-            return there;
-        })) << "the window manager did not come up";
+        ASSERT_NO_FATAL_FAILURE(support::startOpenbox(windowManager_, display_, displayName_, (home_ / "wm").string()));
     }
 
     void startProgram() {
@@ -323,9 +233,9 @@ protected:
 
     fs::path home_;
     std::string displayName_;
-    Child server_;
-    Child windowManager_;
-    Child program_;
+    Child server_{kGrace};
+    Child windowManager_{kGrace};
+    Child program_{kGrace};
     Display* display_ = nullptr;
     xdo_t* xdo_ = nullptr;
 };

@@ -1,9 +1,18 @@
+#include <gtest/gtest.h>
+
 #include "program_support.h"
 
 #include <X11/Xatom.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <regex>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // libxdo keeps its keyboard map to the end of the process; that is not a leak of ours.
 extern "C" const char* __asan_default_options() {
@@ -116,6 +125,99 @@ void clickAt(xdo_t* xdo, int x, int y, int button, std::chrono::milliseconds pau
     std::this_thread::sleep_for(pause);
     xdo_mouse_up(xdo, CURRENTWINDOW, button);
     std::this_thread::sleep_for(settle);
+}
+
+bool Child::start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                  const std::string& workingDir, int keepFd) {
+    pid_ = fork();
+    if (pid_ < 0) {
+        return false;
+    }
+    if (pid_ == 0) {
+        // Nothing is left behind when the test itself goes down.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (const auto& [name, value] : env) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) {
+            _exit(126);
+        }
+        if (keepFd < 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+        }
+        std::vector<char*> args;
+        for (const std::string& arg : argv) {
+            args.push_back(const_cast<char*>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    ended_ = false;
+    return true;
+}
+
+bool Child::ended() {
+    if (pid_ > 0 && !ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+        ended_ = true;
+    }
+    return ended_;
+}
+
+void Child::stop() {
+    if (pid_ > 0 && !ended()) {
+        if (grace_.count() > 0) {
+            kill(pid_, SIGTERM);
+        }
+        if (grace_.count() <= 0 || !waitFor([this] { return ended(); }, grace_, std::chrono::milliseconds(25))) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+        }
+        ended_ = true;
+    }
+}
+
+void startXvfb(Child& server, const std::string& screen, const std::vector<std::string>& options,
+               std::string& displayName) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {"-nolisten", "tcp"});
+    ASSERT_TRUE(server.start(argv, {}, {}, ready[1]));
+    close(ready[1]);
+    std::string number;
+    char c = 0;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(ready[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    displayName = ":" + number;
+}
+
+void startOpenbox(Child& windowManager, Display* display, const std::string& displayName,
+                  const std::string& configHome) {
+    ASSERT_TRUE(
+        windowManager.start({"openbox", "--sm-disable"}, {{"DISPLAY", displayName}, {"XDG_CONFIG_HOME", configHome}}));
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char* data = nullptr;
+            const bool there = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                                  &type, &format, &items, &left, &data) == Success &&
+                               items == 1;
+            if (data) {
+                XFree(data);
+            }
+            return there;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(20)))
+        << "the window manager did not come up";
 }
 
 } // namespace kavrino::programtest

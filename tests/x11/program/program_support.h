@@ -9,8 +9,11 @@ extern "C" {
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace kavrino::programtest {
 
@@ -40,5 +43,38 @@ bool toolShown(Display* display, long pid, const std::string& name);
 // Moves onto the point through a neighbour, so that the window sees the pointer move, then clicks; `pause`
 // between the steps, `settle` after the click.
 void clickAt(xdo_t* xdo, int x, int y, int button, std::chrono::milliseconds pause, std::chrono::milliseconds settle);
+
+// A child process, ended when the test is done with it: at once, or asked first and given `grace` to go.
+class Child {
+public:
+    explicit Child(std::chrono::milliseconds grace = std::chrono::milliseconds(0)) : grace_(grace) {}
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { stop(); }
+
+    // Runs argv with the extra environment, in workingDir unless it is empty; keepFd stays open in the child.
+    bool start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+               const std::string& workingDir = {}, int keepFd = -1);
+    pid_t pid() const { return pid_; }
+    // True once the process has ended; its status is then kept.
+    bool ended();
+    int status() const { return status_; }
+    void stop();
+
+private:
+    std::chrono::milliseconds grace_;
+    pid_t pid_ = -1;
+    bool ended_ = true;
+    int status_ = 0;
+};
+
+// Starts an X server of its own on `server` (Xvfb, the screen "WxHxD", extra options after it) and gives its name.
+// Fails the test (fatally) when it does not come up.
+void startXvfb(Child& server, const std::string& screen, const std::vector<std::string>& options,
+               std::string& displayName);
+
+// Starts openbox on the display, its settings under configHome, and waits until it manages the screen.
+void startOpenbox(Child& windowManager, Display* display, const std::string& displayName,
+                  const std::string& configHome);
 
 } // namespace kavrino::programtest

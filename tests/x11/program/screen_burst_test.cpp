@@ -35,7 +35,6 @@
 
 #include <fcntl.h>
 #include <sys/ipc.h>
-#include <sys/prctl.h>
 #include <sys/shm.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -52,60 +51,7 @@ bool waitFor(const std::function<bool()>& check, std::chrono::milliseconds limit
     return support::waitFor(check, limit, 20ms);
 }
 
-// A child process, ended when the test is done with it.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { stop(); }
-
-    bool start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, int keepFd = -1) {
-        pid_ = fork();
-        if (pid_ < 0) {
-            return false;
-        }
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            for (const auto& [name, value] : env) {
-                setenv(name.c_str(), value.c_str(), 1);
-            }
-            if (keepFd < 0) {
-                const int null = open("/dev/null", O_WRONLY);
-                dup2(null, STDOUT_FILENO);
-            }
-            std::vector<char*> args;
-            for (const std::string& arg : argv) {
-                args.push_back(const_cast<char*>(arg.c_str()));
-            }
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        ended_ = false;
-        return true;
-    }
-    pid_t pid() const { return pid_; }
-    bool ended() {
-        if (pid_ > 0 && !ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
-            ended_ = true;
-        }
-        return ended_;
-    }
-    int status() const { return status_; }
-    void stop() {
-        if (pid_ > 0 && !ended()) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status_, 0);
-            ended_ = true;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool ended_ = true;
-    int status_ = 0;
-};
+using support::Child;
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -262,21 +208,8 @@ public:
         char pattern[] = "/tmp/kavrino-burst-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         home_ = pattern;
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        ASSERT_TRUE(server_.start(
-            {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-retro", "-nolisten", "tcp"}, {},
-            ready[1]));
-        close(ready[1]);
-        std::string number;
-        char c = 0;
-        while (read(ready[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(ready[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        displayName_ = ":" + number;
+        ASSERT_NO_FATAL_FAILURE(support::startXvfb(server_, screen, {"-retro"}, displayName_));
         XSetErrorHandler(support::ignoreXErrors);
         display_ = XOpenDisplay(displayName_.c_str());
         ASSERT_NE(display_, nullptr) << displayName_;
@@ -297,22 +230,7 @@ public:
         ASSERT_TRUE(XShmAttach(display_, &shm_));
         XSync(display_, False);
         if (withWindowManager) {
-            ASSERT_TRUE(windowManager_.start({"openbox", "--sm-disable"},
-                                             {{"DISPLAY", displayName_}, {"XDG_CONFIG_HOME", home_ + "/wm"}}));
-            const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-            ASSERT_TRUE(waitFor([&] {
-                Atom type = 0;
-                int format = 0;
-                unsigned long items = 0, left = 0;
-                unsigned char* data = nullptr;
-                const bool there = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
-                                                      XA_WINDOW, &type, &format, &items, &left, &data) == Success &&
-                                   items == 1;
-                if (data) {
-                    XFree(data);
-                }
-                return there;
-            })) << "the window manager did not come up";
+            ASSERT_NO_FATAL_FAILURE(support::startOpenbox(windowManager_, display_, displayName_, home_ + "/wm"));
         }
     }
 
