@@ -1,4 +1,5 @@
 #include "xlib_catch_up.h"
+#include "xlib_errors.h"
 
 #include <kavrino/toolkit/platform/x11_window_manager.h>
 
@@ -25,17 +26,6 @@ constexpr auto kGiveUp = std::chrono::seconds(5);
 // Our pings carry these numbers in place of a time stamp, far from the ones of the keyboard session's own pings.
 constexpr long kFirstToken = 0x10000000;
 
-// A window that went away while we asked it something must not end the program, as Xlib's own handler would.
-Display* quietDisplay = nullptr;
-XErrorHandler otherHandler = nullptr;
-
-int ignoreOurErrors(Display* display, XErrorEvent* error) {
-    if (display == quietDisplay) {
-        return 0;
-    }
-    return otherHandler != nullptr ? otherHandler(display, error) : 0;
-}
-
 struct Mark {
     long pingToken = 0;   // 0: the receiver is not asked
     long answerToken = 0; // the window manager's request; 0 until it is asked
@@ -61,9 +51,7 @@ struct CatchUp::Impl {
 
     ~Impl() {
         if (display != nullptr) {
-            if (quietDisplay == display) {
-                quietDisplay = nullptr;
-            }
+            forgetErrorsOn(display);
             XDestroyWindow(display, probe);
             XCloseDisplay(display);
         }
@@ -164,13 +152,7 @@ std::unique_ptr<CatchUp> CatchUp::open() {
     if (impl->display == nullptr) {
         return nullptr;
     }
-    if (quietDisplay == nullptr) {
-        quietDisplay = impl->display;
-        const XErrorHandler previous = XSetErrorHandler(ignoreOurErrors);
-        if (previous != ignoreOurErrors) {
-            otherHandler = previous;
-        }
-    }
+    ignoreErrorsOn(impl->display);
     Display* display = impl->display;
     impl->wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
     impl->wmPing = XInternAtom(display, "_NET_WM_PING", False);

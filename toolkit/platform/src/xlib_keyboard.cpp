@@ -1,4 +1,5 @@
 #include "xlib_keyboard.h"
+#include "xlib_errors.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -74,18 +75,6 @@ KeySym keysymOf(const TypedKey& key) {
     return NoSymbol;
 }
 
-// Windows of other programs come and go while we look at them: an error about one that just went away must not
-// end the program, as Xlib's own handler would.
-Display* quietDisplay = nullptr;
-XErrorHandler otherHandler = nullptr;
-
-int ignoreOurErrors(Display* display, XErrorEvent* error) {
-    if (display == quietDisplay) {
-        return 0;
-    }
-    return otherHandler != nullptr ? otherHandler(display, error) : 0;
-}
-
 } // namespace
 
 struct KeyboardSession::Impl {
@@ -103,9 +92,7 @@ struct KeyboardSession::Impl {
     ~Impl() {
         if (xdo != nullptr) {
             restore();
-            if (quietDisplay == display) {
-                quietDisplay = nullptr;
-            }
+            forgetErrorsOn(display);
             xdo_free(xdo);
         }
     }
@@ -493,13 +480,7 @@ std::unique_ptr<KeyboardSession> KeyboardSession::open() {
     }
     impl->xdo->quiet = 1;
     impl->display = impl->xdo->xdpy;
-    if (quietDisplay == nullptr) {
-        quietDisplay = impl->display;
-        const XErrorHandler previous = XSetErrorHandler(ignoreOurErrors);
-        if (previous != ignoreOurErrors) {
-            otherHandler = previous;
-        }
-    }
+    ignoreErrorsOn(impl->display);
     int opcode = 0, event = 0, error = 0;
     int major = 0, minor = 0;
     if (!XQueryExtension(impl->display, "XTEST", &opcode, &event, &error) ||
