@@ -15,6 +15,7 @@ cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 ./scripts/run-fuzzers.sh build/fuzz "${KAVRINO_FUZZ_SECONDS:-20}"
 
-# One virtual X server for the tests that need a real display; the others run offscreen.
-xvfb-run -a -s "-screen 0 1280x1024x24 -retro" \
+# ctest starts every X server its tests need. DISPLAY names a stand-in desktop meanwhile, which fails the run when
+# any test reaches it.
+./scripts/with-sentinel.sh build/test/tests/x11/kavrino_test_sentinel \
     ctest --preset test -j "$jobs"
