@@ -23,13 +23,15 @@ QGroupBox* boldCaption(QGroupBox* frame, bool bold = true) {
     return frame;
 }
 
-// The options inside a frame keep the window's regular font.
-void placeOption(QRadioButton* option, int left, int top, int width) {
-    QFont regular = option->font();
+// The controls inside a frame keep the window's regular font.
+void regularFont(QWidget* control) {
+    QFont regular = control->font();
     regular.setBold(false);
-    option->setFont(regular);
-    toolkit::place(option, Pixels{left, top, width, 20});
+    control->setFont(regular);
 }
+
+// One line of options.
+constexpr int kOptionHeight = 20;
 
 constexpr int kKeyLength = 20;
 
@@ -55,16 +57,14 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
 
     Frame1 = boldCaption(
         toolkit::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Crypto Message "), Pixels{6, 3, 259, 97}));
-    placeOption(optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("No Public/Group Key (Default)")),
-                10, 18, 245);
-    placeOption(
-        optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("Used the following Public/Group Key :")),
-        10, 40, 245);
+    regularFont(optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("No Public/Group Key (Default)"),
+                               Pixels{10, 18, 245, kOptionHeight}));
+    regularFont(optMessage.add(Frame1, QStringLiteral("optMessage"),
+                               QStringLiteral("Used the following Public/Group Key :"),
+                               Pixels{10, 40, 245, kOptionHeight}));
     txtPublickey = new toolkit::TextBox(Frame1);
     toolkit::place(txtPublickey, QStringLiteral("txtPublickey"), Pixels{28, 64, 221, 22});
-    QFont regular = txtPublickey->font();
-    regular.setBold(false);
-    txtPublickey->setFont(regular);
+    regularFont(txtPublickey);
     txtPublickey->setMaxLength(kKeyLength);
     txtPublickey->setEnabled(false);
     setKeyBoxColour(QPalette::Window);
@@ -79,8 +79,8 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     const QString skins[] = {QStringLiteral("Tidewater (Default)"), QStringLiteral("Lattice"),
                              QStringLiteral("Obsidian"), QStringLiteral("Random")};
     for (int i = 0; i < 4; ++i) {
-        placeOption(optSkin.add(Frame2, QStringLiteral("optSkin"), skins[i]), i < 2 ? 10 : 140, 20 + 22 * (i % 2),
-                    i < 2 ? 128 : 112);
+        regularFont(optSkin.add(Frame2, QStringLiteral("optSkin"), skins[i],
+                                Pixels{i < 2 ? 10 : 140, 20 + 22 * (i % 2), i < 2 ? 128 : 112, kOptionHeight}));
     }
 
     Frame3 = boldCaption(
@@ -92,15 +92,16 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
                              QStringLiteral("Ask Precede (Default)")};
     const int fileLine[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
-        placeOption(optFile.add(Frame5, QStringLiteral("optFile"), files[i]), 8, 17 + 20 * fileLine[i], 172);
+        regularFont(optFile.add(Frame5, QStringLiteral("optFile"), files[i],
+                                Pixels{8, 17 + 20 * fileLine[i], 172, kOptionHeight}));
     }
     Frame4 = boldCaption(
         toolkit::addFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "), Pixels{6, 102, 184, 64}),
         false);
-    placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Auto Open Folder After Action")), 8,
-                17, 172);
-    placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Dont Open Folder After Action")), 8,
-                37, 172);
+    regularFont(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Auto Open Folder After Action"),
+                              Pixels{8, 17, 172, kOptionHeight}));
+    regularFont(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Dont Open Folder After Action"),
+                              Pixels{8, 37, 172, kOptionHeight}));
 
     // The design selection.
     optMessage[0]->setChecked(true);

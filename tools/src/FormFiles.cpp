@@ -132,18 +132,14 @@ FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* 
     // This window's places were designed in twips.
     Frame1 = toolkit::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Action "), Twips{8445, 2250, 1200, 870});
     optJenis = new toolkit::OptionArray(this);
-    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt")),
-                   QStringLiteral("optJenis(0)"), Twips{120, 255, 915, 195});
-    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt")),
-                   QStringLiteral("optJenis(1)"), Twips{120, 540, 915, 195});
+    optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt"), Twips{120, 255, 915, 195});
+    optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt"), Twips{120, 540, 915, 195});
     optJenis->setValue(0, true);
 
     Frame2 = toolkit::addFrame(this, QStringLiteral("Frame2"), QStringLiteral("Method "), Twips{8400, 3690, 1245, 870});
     OptType = new toolkit::OptionArray(this);
-    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Normal")),
-                   QStringLiteral("OptType(0)"), Twips{120, 255, 1005, 195});
-    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Full-Encrypt")),
-                   QStringLiteral("OptType(1)"), Twips{120, 540, 1005, 195});
+    OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Normal"), Twips{120, 255, 1005, 195});
+    OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Full-Encrypt"), Twips{120, 540, 1005, 195});
     OptType->setValue(0, true);
     Frame2->setVisible(false);
 
