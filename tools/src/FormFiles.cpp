@@ -231,8 +231,8 @@ void FormFiles::cmdGenerate_Click() {
 }
 
 void FormFiles::runOrStop() {
-    const QString removeInput = readSetting(services_.settings, kRemoveInputFile);
-    const QString openFolder = readSetting(services_.settings, kOpenFolder);
+    const RemoveInput removeInput = readRemoveInput(services_.settings);
+    const bool openFolder = readOpenFolder(services_.settings);
     if (cmdGenerate->text() != kGenerate) {
         // A click while a run yields: switching the clock off stops it.
         resetRun();
@@ -304,13 +304,13 @@ void FormFiles::runOrStop() {
         return;
     }
     const QString action = optJenis->value(0) ? QStringLiteral("Encrypting") : QStringLiteral("Decrypting");
-    if (removeInput == u"1") {
+    if (removeInput == RemoveInput::Remove) {
         if (!toolkit::deleteFile(input)) {
             resetRun();
             emit runEnded();
             return;
         }
-    } else if (removeInput == u"2") {
+    } else if (removeInput == RemoveInput::Ask) {
         if (dialogs.msgBox(action + QStringLiteral(" File has been Finished Successfully.\rDo you want to remove "
                                                    "Input File ?"),
                            Buttons::YesNo, Icon::Question, QStringLiteral("Confirmation")) == Answer::Yes &&
@@ -326,7 +326,7 @@ void FormFiles::runOrStop() {
     txtInput->setText(QString());
     txtOutput->setText(QString());
     // With no folder picked since start-up there is nothing to open.
-    if (openFolder == u"1" && !OutputFolder.isEmpty()) {
+    if (openFolder && !OutputFolder.isEmpty()) {
         services_.desktop.openFolder(OutputFolder);
     }
     lblWaktu->setText(kNoTime);

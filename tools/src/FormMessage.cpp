@@ -111,7 +111,7 @@ FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidg
 void FormMessage::cmdEncrypt_Click() {
     // Each box by the caption beside it: the key and the input box are captioned by the mode. The group key is
     // typed in Options and goes into the cipher as well.
-    const QString groupKey = readSetting(services_.settings, kGroupKey);
+    const QString groupKey = readGroupKey(services_.settings).value_or(QString());
     const NamedText groupKeyBox{QStringLiteral("Public/Group Key (Options)"), groupKey};
     const std::optional<QString> refusal =
         optJenis->value(0)
