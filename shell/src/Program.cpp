@@ -154,7 +154,8 @@ void Program::applySkin(int skin) {
         windows_.applySkin(skin);
         return;
     }
-    if (const std::optional<Skin> chosen = skinFromNumber(QString::number(skin))) {
+    // The index is the Skin number's: Random and anything else name no skin.
+    if (const std::optional<Skin> chosen = skinOf(static_cast<tools::SkinNumber>(skin))) {
         ApplySkin(*chosen, *this, regions_);
     }
 }

@@ -23,18 +23,30 @@ QGroupBox* boldCaption(QGroupBox* frame, bool bold = true) {
     return frame;
 }
 
-// The options inside a frame keep the window's regular font.
-void placeOption(QRadioButton* option, int left, int top, int width) {
-    QFont regular = option->font();
+// The controls inside a frame keep the window's regular font.
+void regularFont(QWidget* control) {
+    QFont regular = control->font();
     regular.setBold(false);
-    option->setFont(regular);
-    toolkit::place(option, Pixels{left, top, width, 20});
+    control->setFont(regular);
 }
+
+// One line of options.
+constexpr int kOptionHeight = 20;
 
 constexpr int kKeyLength = 20;
 
-using tools::readSetting;
-using tools::writeSetting;
+// The option of optFile that shows a choice: 0 keep, 1 remove, 2 ask.
+int fileOptionOf(tools::RemoveInput choice) {
+    switch (choice) {
+    case tools::RemoveInput::Keep:
+        return 0;
+    case tools::RemoveInput::Remove:
+        return 1;
+    case tools::RemoveInput::Ask:
+        break;
+    }
+    return 2;
+}
 
 } // namespace
 
@@ -55,16 +67,14 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
 
     Frame1 = boldCaption(
         toolkit::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Crypto Message "), Pixels{6, 3, 259, 97}));
-    placeOption(optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("No Public/Group Key (Default)")),
-                10, 18, 245);
-    placeOption(
-        optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("Used the following Public/Group Key :")),
-        10, 40, 245);
+    regularFont(optMessage.add(Frame1, QStringLiteral("optMessage"), QStringLiteral("No Public/Group Key (Default)"),
+                               Pixels{10, 18, 245, kOptionHeight}));
+    regularFont(optMessage.add(Frame1, QStringLiteral("optMessage"),
+                               QStringLiteral("Used the following Public/Group Key :"),
+                               Pixels{10, 40, 245, kOptionHeight}));
     txtPublickey = new toolkit::TextBox(Frame1);
     toolkit::place(txtPublickey, QStringLiteral("txtPublickey"), Pixels{28, 64, 221, 22});
-    QFont regular = txtPublickey->font();
-    regular.setBold(false);
-    txtPublickey->setFont(regular);
+    regularFont(txtPublickey);
     txtPublickey->setMaxLength(kKeyLength);
     txtPublickey->setEnabled(false);
     setKeyBoxColour(QPalette::Window);
@@ -79,8 +89,8 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
     const QString skins[] = {QStringLiteral("Tidewater (Default)"), QStringLiteral("Lattice"),
                              QStringLiteral("Obsidian"), QStringLiteral("Random")};
     for (int i = 0; i < 4; ++i) {
-        placeOption(optSkin.add(Frame2, QStringLiteral("optSkin"), skins[i]), i < 2 ? 10 : 140, 20 + 22 * (i % 2),
-                    i < 2 ? 128 : 112);
+        regularFont(optSkin.add(Frame2, QStringLiteral("optSkin"), skins[i],
+                                Pixels{i < 2 ? 10 : 140, 20 + 22 * (i % 2), i < 2 ? 128 : 112, kOptionHeight}));
     }
 
     Frame3 = boldCaption(
@@ -92,15 +102,16 @@ frmOptions::frmOptions(toolkit::SettingsStore& settings, OptionsActions& actions
                              QStringLiteral("Ask Precede (Default)")};
     const int fileLine[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
-        placeOption(optFile.add(Frame5, QStringLiteral("optFile"), files[i]), 8, 17 + 20 * fileLine[i], 172);
+        regularFont(optFile.add(Frame5, QStringLiteral("optFile"), files[i],
+                                Pixels{8, 17 + 20 * fileLine[i], 172, kOptionHeight}));
     }
     Frame4 = boldCaption(
         toolkit::addFrame(Frame3, QStringLiteral("Frame4"), QStringLiteral("Opening Folder "), Pixels{6, 102, 184, 64}),
         false);
-    placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Auto Open Folder After Action")), 8,
-                17, 172);
-    placeOption(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Dont Open Folder After Action")), 8,
-                37, 172);
+    regularFont(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Auto Open Folder After Action"),
+                              Pixels{8, 17, 172, kOptionHeight}));
+    regularFont(optFolder.add(Frame4, QStringLiteral("optFolder"), QStringLiteral("Dont Open Folder After Action"),
+                              Pixels{8, 37, 172, kOptionHeight}));
 
     // The design selection.
     optMessage[0]->setChecked(true);
@@ -121,42 +132,27 @@ void frmOptions::setKeyBoxColour(QPalette::ColorRole role) {
 }
 
 void frmOptions::Form_Load() {
-    const QString skin = readSetting(settings_, tools::kSkin);
-    for (int i = 0; i < 4; ++i) {
-        if (skin == QString::number(i)) {
-            optSkin.setValue(i, true);
-        }
+    if (const std::optional<tools::SkinNumber> skin = tools::readSkin(settings_)) {
+        optSkin.setValue(static_cast<int>(*skin), true);
     }
 
-    const QString key = readSetting(settings_, tools::kGroupKey);
-    if (key == QStringLiteral("0")) {
-        optMessage.setValue(0, true);
-    } else {
+    if (const std::optional<QString> key = tools::readGroupKey(settings_)) {
         optMessage.setValue(1, true);
         // The limit is for typing: a longer stored key is shown whole, so that closing does not cut it.
-        txtPublickey->setMaxLength(std::max<int>(kKeyLength, static_cast<int>(key.size())));
-        txtPublickey->setText(key);
-    }
-
-    const QString removeInput = readSetting(settings_, tools::kRemoveInputFile);
-    if (removeInput == QStringLiteral("0")) {
-        optFile.setValue(0, true);
-    } else if (removeInput == QStringLiteral("1")) {
-        optFile.setValue(1, true);
+        txtPublickey->setMaxLength(std::max<int>(kKeyLength, static_cast<int>(key->size())));
+        txtPublickey->setText(*key);
     } else {
-        optFile.setValue(2, true);
+        optMessage.setValue(0, true);
     }
 
-    const QString openFolder = readSetting(settings_, tools::kOpenFolder);
-    optFolder.setValue(openFolder == QStringLiteral("0") ? 1 : 0, true);
+    optFile.setValue(fileOptionOf(tools::readRemoveInput(settings_)), true);
+    optFolder.setValue(tools::readOpenFolder(settings_) ? 0 : 1, true);
 }
 
 void frmOptions::optSkin_Click(int index) {
-    const QString value = QString::number(index);
-    for (const tools::Setting& skin : tools::kToolSkins) {
-        writeSetting(settings_, skin, value);
-    }
-    if (index >= 0 && index <= 2) {
+    const auto number = static_cast<tools::SkinNumber>(index);
+    tools::writeSkin(settings_, number);
+    if (number != tools::SkinNumber::Random) {
         actions_.applySkin(index);
     }
     for (int tool = 0; tool < ToolCount; ++tool) {
@@ -177,23 +173,24 @@ void frmOptions::optMessage_Click(int index) {
     txtPublickey->setMaxLength(kKeyLength);
     txtPublickey->setEnabled(false);
     setKeyBoxColour(QPalette::Window);
-    writeSetting(settings_, tools::kGroupKey, QStringLiteral("0"));
+    tools::writeGroupKey(settings_, std::nullopt);
 }
 
 void frmOptions::optFile_Click(int index) {
-    const QString value = index == 0 ? QStringLiteral("0") : index == 1 ? QStringLiteral("1") : QStringLiteral("2");
-    writeSetting(settings_, tools::kRemoveInputFile, value);
+    tools::writeRemoveInput(settings_, index == 0   ? tools::RemoveInput::Keep
+                                       : index == 1 ? tools::RemoveInput::Remove
+                                                    : tools::RemoveInput::Ask);
 }
 
 void frmOptions::optFolder_Click(int index) {
-    writeSetting(settings_, tools::kOpenFolder, index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    tools::writeOpenFolder(settings_, index == 0);
 }
 
 void frmOptions::storeGroupKey() {
-    const QString stored = readSetting(settings_, tools::kGroupKey);
     const QString typed = txtPublickey->text();
-    if (!typed.isEmpty() && typed != stored) {
-        writeSetting(settings_, tools::kGroupKey, typed);
+    const std::optional<QString> key = tools::groupKeyOf(typed);
+    if (!typed.isEmpty() && key != tools::readGroupKey(settings_)) {
+        tools::writeGroupKey(settings_, key);
     }
 }
 

@@ -23,15 +23,16 @@ QString skinPicturePath(Skin skin, int toolIndex) {
     return QStringLiteral(":/skins/%1/%2.png").arg(QLatin1String(name)).arg(toolIndex);
 }
 
-std::optional<Skin> skinFromNumber(const QString& number) {
-    if (number == QLatin1String("0")) {
+std::optional<Skin> skinOf(tools::SkinNumber number) {
+    switch (number) {
+    case tools::SkinNumber::Tidewater:
         return Skin::Tidewater;
-    }
-    if (number == QLatin1String("1")) {
+    case tools::SkinNumber::Lattice:
         return Skin::Lattice;
-    }
-    if (number == QLatin1String("2")) {
+    case tools::SkinNumber::Obsidian:
         return Skin::Obsidian;
+    case tools::SkinNumber::Random:
+        break;
     }
     return std::nullopt;
 }

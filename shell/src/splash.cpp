@@ -105,9 +105,9 @@ void Splash::formLoad() {
     coverScreen(*this, Shape1);
     CaptureScreenToForm(*this, services_.desktop);
     step_ = 0;
-    currentSkin_ = tools::readSetting(services_.settings, tools::kSkin);
-    std::optional<Skin> skin = skinFromNumber(currentSkin_);
-    if (currentSkin_ == QLatin1String("3")) {
+    currentSkin_ = tools::readSkin(services_.settings);
+    std::optional<Skin> skin = currentSkin_ ? skinOf(*currentSkin_) : std::nullopt;
+    if (currentSkin_ == tools::SkinNumber::Random) {
         const long long drawn = toolkit::roundHalfEven(services_.random.next() * 3, 0, 3);
         skin = drawn == 0 ? Skin::Tidewater : drawn == 1 ? Skin::Lattice : Skin::Obsidian;
     }

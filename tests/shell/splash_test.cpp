@@ -216,26 +216,28 @@ TEST(SkinPictures, EachScreenGetsThePictureForItsDensity) {
 using SplashTest = SkinFixture;
 
 TEST_F(SplashTest, SkinNumberChoosesTheSkin) {
+    using tools::SkinNumber;
     struct Case {
-        std::optional<QString> stored; // nullopt: nothing stored
-        std::optional<double> drawn;   // the random value for "3"
+        std::optional<QString> stored;         // nullopt: nothing stored
+        std::optional<double> drawn;           // the random value for "3"
+        std::optional<SkinNumber> currentSkin; // what the splash read
         std::optional<Skin> skin;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, Skin::Tidewater},
-        {QStringLiteral("0"), std::nullopt, Skin::Tidewater},
-        {QStringLiteral("1"), std::nullopt, Skin::Lattice},
-        {QStringLiteral("2"), std::nullopt, Skin::Obsidian},
-        {QStringLiteral("3"), 0.0, Skin::Tidewater},
-        {QStringLiteral("3"), 1.0 / 6.0, Skin::Tidewater}, // 0.5 rounds to 0
-        {QStringLiteral("3"), 0.17, Skin::Lattice},
-        {QStringLiteral("3"), 0.49, Skin::Lattice},
-        {QStringLiteral("3"), 0.5, Skin::Obsidian},    // 1.5 rounds to 2
-        {QStringLiteral("3"), 0.9999, Skin::Obsidian}, // 3 is Obsidian too
-        {QStringLiteral("4"), std::nullopt, std::nullopt},
-        {QStringLiteral(""), std::nullopt, std::nullopt},
-        {QStringLiteral(" 0"), std::nullopt, std::nullopt},
-        {QStringLiteral("00"), std::nullopt, std::nullopt},
+        {std::nullopt, std::nullopt, SkinNumber::Tidewater, Skin::Tidewater},
+        {QStringLiteral("0"), std::nullopt, SkinNumber::Tidewater, Skin::Tidewater},
+        {QStringLiteral("1"), std::nullopt, SkinNumber::Lattice, Skin::Lattice},
+        {QStringLiteral("2"), std::nullopt, SkinNumber::Obsidian, Skin::Obsidian},
+        {QStringLiteral("3"), 0.0, SkinNumber::Random, Skin::Tidewater},
+        {QStringLiteral("3"), 1.0 / 6.0, SkinNumber::Random, Skin::Tidewater}, // 0.5 rounds to 0
+        {QStringLiteral("3"), 0.17, SkinNumber::Random, Skin::Lattice},
+        {QStringLiteral("3"), 0.49, SkinNumber::Random, Skin::Lattice},
+        {QStringLiteral("3"), 0.5, SkinNumber::Random, Skin::Obsidian},    // 1.5 rounds to 2
+        {QStringLiteral("3"), 0.9999, SkinNumber::Random, Skin::Obsidian}, // 3 is Obsidian too
+        {QStringLiteral("4"), std::nullopt, std::nullopt, std::nullopt},
+        {QStringLiteral(""), std::nullopt, std::nullopt, std::nullopt},
+        {QStringLiteral(" 0"), std::nullopt, std::nullopt, std::nullopt},
+        {QStringLiteral("00"), std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or(QStringLiteral("(none)")).toStdString());
@@ -253,7 +255,7 @@ TEST_F(SplashTest, SkinNumberChoosesTheSkin) {
         Splash splash(services.services(), tools, builder, splashHost);
         splash.formLoad();
 
-        EXPECT_EQ(splash.CurrentSkin(), c.stored.value_or(QStringLiteral("0")));
+        EXPECT_EQ(splash.CurrentSkin(), c.currentSkin);
         EXPECT_EQ(services.random.draws, c.drawn ? 1 : 0);
         EXPECT_TRUE(services.settings.writes.isEmpty());
         if (c.skin) {

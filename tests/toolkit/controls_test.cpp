@@ -2,6 +2,7 @@
 #include <kavrino/toolkit/events.h>
 #include <kavrino/toolkit/form.h>
 #include <kavrino/toolkit/keys.h>
+#include <kavrino/toolkit/layout.h>
 
 #include <QApplication>
 #include <QPushButton>
@@ -76,9 +77,10 @@ TEST(OptionArray, ExclusiveAndSettingTrueRaisesClick) {
     QWidget window;
     OptionArray opt;
     for (int i = 0; i < 3; ++i) {
-        opt.add(&window, "optX", QString::number(i))->setGeometry(0, i * 30, 100, 25);
+        opt.add(&window, "optX", QString::number(i), Pixels{0, i * 30, 100, 25});
     }
     EXPECT_EQ(opt[1]->objectName(), QStringLiteral("optX(1)"));
+    EXPECT_EQ(opt[2]->geometry(), QRect(0, 60, 100, 25));
     EXPECT_EQ(opt.selected(), -1);
     QSignalSpy clicks(&opt, &OptionArray::click);
     window.show();

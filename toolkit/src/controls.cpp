@@ -1,5 +1,6 @@
 #include <kavrino/toolkit/controls.h>
 #include <kavrino/toolkit/convert.h>
+#include <kavrino/toolkit/layout.h>
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -280,10 +281,11 @@ OptionArray::OptionArray(QObject* parent) : QObject(parent), group_(new QButtonG
     group_->setExclusive(true);
 }
 
-QRadioButton* OptionArray::add(QWidget* parent, const QString& name, const QString& caption) {
+template <class Place>
+QRadioButton* OptionArray::add(QWidget* parent, const QString& name, const QString& caption, const Place& at) {
     const int index = size();
     auto* button = new QRadioButton(caption, parent);
-    button->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
+    place(button, QStringLiteral("%1(%2)").arg(name).arg(index), at);
     group_->addButton(button, index);
     buttons_.push_back(button);
     // A press on the option already selected changes nothing, so it raises nothing.
@@ -294,6 +296,9 @@ QRadioButton* OptionArray::add(QWidget* parent, const QString& name, const QStri
     });
     return button;
 }
+
+template QRadioButton* OptionArray::add<Pixels>(QWidget*, const QString&, const QString&, const Pixels&);
+template QRadioButton* OptionArray::add<Twips>(QWidget*, const QString&, const QString&, const Twips&);
 
 bool OptionArray::value(int index) const {
     return buttons_.at(index)->isChecked();

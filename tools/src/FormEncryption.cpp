@@ -29,7 +29,7 @@ FormEncryption::FormEncryption(toolkit::Services services, QWidget* parent)
     const QString types[4] = {QStringLiteral("CRC-16"), QStringLiteral("CRC-24"), QStringLiteral("CRC-32"),
                               QStringLiteral("MD5")};
     for (int i = 0; i < 4; ++i) {
-        toolkit::place(OptType->add(this, QStringLiteral("OptType"), types[i]), Pixels{292 + 72 * i, 130, 68, 20});
+        OptType->add(this, QStringLiteral("OptType"), types[i], Pixels{292 + 72 * i, 130, 68, 20});
     }
     OptType->setValue(0, true);
     setBackColor((*OptType)[2], QColor(0x80, 0, 0));

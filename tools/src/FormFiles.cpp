@@ -132,18 +132,14 @@ FormFiles::FormFiles(toolkit::Services services, Navigator& navigator, QWidget* 
     // This window's places were designed in twips.
     Frame1 = toolkit::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Action "), Twips{8445, 2250, 1200, 870});
     optJenis = new toolkit::OptionArray(this);
-    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt")),
-                   QStringLiteral("optJenis(0)"), Twips{120, 255, 915, 195});
-    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt")),
-                   QStringLiteral("optJenis(1)"), Twips{120, 540, 915, 195});
+    optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt"), Twips{120, 255, 915, 195});
+    optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt"), Twips{120, 540, 915, 195});
     optJenis->setValue(0, true);
 
     Frame2 = toolkit::addFrame(this, QStringLiteral("Frame2"), QStringLiteral("Method "), Twips{8400, 3690, 1245, 870});
     OptType = new toolkit::OptionArray(this);
-    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Normal")),
-                   QStringLiteral("OptType(0)"), Twips{120, 255, 1005, 195});
-    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Full-Encrypt")),
-                   QStringLiteral("OptType(1)"), Twips{120, 540, 1005, 195});
+    OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Normal"), Twips{120, 255, 1005, 195});
+    OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Full-Encrypt"), Twips{120, 540, 1005, 195});
     OptType->setValue(0, true);
     Frame2->setVisible(false);
 
@@ -235,8 +231,8 @@ void FormFiles::cmdGenerate_Click() {
 }
 
 void FormFiles::runOrStop() {
-    const QString removeInput = readSetting(services_.settings, kRemoveInputFile);
-    const QString openFolder = readSetting(services_.settings, kOpenFolder);
+    const RemoveInput removeInput = readRemoveInput(services_.settings);
+    const bool openFolder = readOpenFolder(services_.settings);
     if (cmdGenerate->text() != kGenerate) {
         // A click while a run yields: switching the clock off stops it.
         resetRun();
@@ -308,13 +304,13 @@ void FormFiles::runOrStop() {
         return;
     }
     const QString action = optJenis->value(0) ? QStringLiteral("Encrypting") : QStringLiteral("Decrypting");
-    if (removeInput == u"1") {
+    if (removeInput == RemoveInput::Remove) {
         if (!toolkit::deleteFile(input)) {
             resetRun();
             emit runEnded();
             return;
         }
-    } else if (removeInput == u"2") {
+    } else if (removeInput == RemoveInput::Ask) {
         if (dialogs.msgBox(action + QStringLiteral(" File has been Finished Successfully.\rDo you want to remove "
                                                    "Input File ?"),
                            Buttons::YesNo, Icon::Question, QStringLiteral("Confirmation")) == Answer::Yes &&
@@ -330,7 +326,7 @@ void FormFiles::runOrStop() {
     txtInput->setText(QString());
     txtOutput->setText(QString());
     // With no folder picked since start-up there is nothing to open.
-    if (openFolder == u"1" && !OutputFolder.isEmpty()) {
+    if (openFolder && !OutputFolder.isEmpty()) {
         services_.desktop.openFolder(OutputFolder);
     }
     lblWaktu->setText(kNoTime);

@@ -48,17 +48,13 @@ FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidg
 
     Frame1 = toolkit::addFrame(this, QStringLiteral("Frame1"), QStringLiteral("Action "), Pixels{237, 128, 180, 50});
     optJenis = new toolkit::OptionArray(this);
-    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt")),
-                   QStringLiteral("optJenis(0)"), Pixels{10, 22, 75, 20});
-    toolkit::place(optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt")),
-                   QStringLiteral("optJenis(1)"), Pixels{92, 22, 80, 20});
+    optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Encrypt"), Pixels{10, 22, 75, 20});
+    optJenis->add(Frame1, QStringLiteral("optJenis"), QStringLiteral("Decrypt"), Pixels{92, 22, 80, 20});
 
     Frame2 = toolkit::addFrame(this, QStringLiteral("Frame2"), QStringLiteral("Format "), Pixels{441, 128, 196, 50});
     OptType = new toolkit::OptionArray(this);
-    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Standard")),
-                   QStringLiteral("OptType(0)"), Pixels{10, 22, 85, 20});
-    toolkit::place(OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Cinderfall")),
-                   QStringLiteral("OptType(1)"), Pixels{100, 22, 90, 20});
+    OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Standard"), Pixels{10, 22, 85, 20});
+    OptType->add(Frame2, QStringLiteral("OptType"), QStringLiteral("Cinderfall"), Pixels{100, 22, 90, 20});
 
     PassLabel[1] =
         toolkit::addLabel(this, QStringLiteral("PassLabel(1)"), QStringLiteral("From :"), Pixels{237, kRowTop, 33, 20});
@@ -115,7 +111,7 @@ FormMessage::FormMessage(toolkit::Services services, Navigator& navigator, QWidg
 void FormMessage::cmdEncrypt_Click() {
     // Each box by the caption beside it: the key and the input box are captioned by the mode. The group key is
     // typed in Options and goes into the cipher as well.
-    const QString groupKey = readSetting(services_.settings, kGroupKey);
+    const QString groupKey = readGroupKey(services_.settings).value_or(QString());
     const NamedText groupKeyBox{QStringLiteral("Public/Group Key (Options)"), groupKey};
     const std::optional<QString> refusal =
         optJenis->value(0)

@@ -67,9 +67,8 @@ FormUtama::FormUtama(toolkit::Services services, Navigator& navigator, QWidget* 
     PassLabel[1] =
         toolkit::addLabel(this, QStringLiteral("PassLabel(1)"), QStringLiteral("Method :"), Pixels{242, 254, 50, 20});
     OptType = new toolkit::OptionArray(this);
-    toolkit::place(OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Stream")), Pixels{294, 254, 62, 20});
-    toolkit::place(OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Brute Force")),
-                   Pixels{358, 254, 94, 20});
+    OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Stream"), Pixels{294, 254, 62, 20});
+    OptType->add(this, QStringLiteral("OptType"), QStringLiteral("Brute Force"), Pixels{358, 254, 94, 20});
     OptType->setValue(0, true);
     setBackColor((*OptType)[1], QColor(0x80, 0, 0));
 

@@ -75,9 +75,10 @@ TEST_F(OptionsTest, LoadShowsTheStoredChoicesAndMendsUnknownCryptoFileValues) {
     const Case cases[] = {
         {"1", "0", "0", 1, 0, 1, "0", "0", QStringList{"skin 1"} + kRefreshAll},
         {"2", "1", "1", 2, 1, 0, "1", "1", QStringList{"skin 2"} + kRefreshAll},
-        {"3", "7", "x", 3, 2, 0, "2", "1", kRefreshAll},
-        {"4", "", "00", 0, 2, 0, "2", "1", {}},
-        {"00", "2", "", 0, 2, 0, "2", "1", {}},
+        // Values Options never writes show (and are stored) as what Crypto File does with them: keep, no folder.
+        {"3", "7", "x", 3, 0, 1, "0", "0", kRefreshAll},
+        {"4", "", "00", 0, 0, 1, "0", "0", {}},
+        {"00", "2", "", 0, 2, 1, "2", "0", {}},
     };
     for (const Case& c : cases) {
         settings.values = {{"Skin/PG", c.skin}, {"CF/ROF", c.rof}, {"CF/AOF", c.aof}};

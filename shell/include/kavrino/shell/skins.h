@@ -2,6 +2,7 @@
 #pragma once
 
 #include <kavrino/shell/skin_regions.h>
+#include <kavrino/tools/Settings.h>
 
 #include <QString>
 
@@ -20,8 +21,8 @@ inline constexpr int ToolCount = 4;
 // The resource path of tool window toolIndex's background in a skin, ":/skins/tidewater/0.png"...
 QString skinPicturePath(Skin skin, int toolIndex);
 
-// The skin a Skin number names: "0", "1", "2"; nothing for any other text ("3" is drawn at start-up).
-std::optional<Skin> skinFromNumber(const QString& number);
+// The skin a Skin number names; nothing for Random, which the start-up draws.
+std::optional<Skin> skinOf(tools::SkinNumber number);
 
 // The four tool windows by tool index (0 FormUtama, 1 FormMessage, 2 FormFiles, 3 FormEncryption). Asking for
 // one that is not loaded yet loads it, hidden.

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace kavrino::shell {
 
@@ -45,8 +46,9 @@ public:
     void formLoad() override;
     void Timer1_Timer();
 
-    // The Skin number as read at start-up; "3" stays "3" after the random pick.
-    const QString& CurrentSkin() const { return currentSkin_; }
+    // The Skin number as read at start-up (none for a text that names no skin); Random stays Random after the
+    // random pick.
+    std::optional<tools::SkinNumber> CurrentSkin() const { return currentSkin_; }
     int step() const { return step_; }
 
     std::array<toolkit::Shape*, OutlineCount> Shape1{};
@@ -61,7 +63,7 @@ private:
     ToolWindows& windows_;
     SkinRegions& regions_;
     SplashHost& host_;
-    QString currentSkin_;
+    std::optional<tools::SkinNumber> currentSkin_;
     std::uint8_t step_ = 0;
     bool started_ = false;
 };

@@ -97,8 +97,10 @@ class OptionArray : public QObject {
 public:
     explicit OptionArray(QObject* parent = nullptr);
 
-    // Adds the next member (index size()), named "name(index)".
-    QRadioButton* add(QWidget* parent, const QString& name, const QString& caption);
+    // Adds the next member (index size()), named "name(index)", at its place in parent (Pixels or Twips, as
+    // in layout.h).
+    template <class Place>
+    QRadioButton* add(QWidget* parent, const QString& name, const QString& caption, const Place& at);
     QRadioButton* operator[](int index) const { return buttons_.at(index); }
     int size() const { return static_cast<int>(buttons_.size()); }
     bool value(int index) const;

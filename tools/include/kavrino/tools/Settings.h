@@ -1,45 +1,41 @@
-// The program's settings: each section, key and default written once, read and written through these.
-// The tools read them at every use; Options and the start-up splash write and read them too.
+// The program's settings. Each setting's section, key and default are written once, in Settings.cpp, and its
+// texts are read into a type once, here: the windows read and write the types. The texts written are the ones
+// the settings file has always held, so a user's file reads the same. The tools read their settings at every
+// use; Options and the start-up splash read and write them too.
 #pragma once
 
 #include <kavrino/toolkit/services.h>
 
 #include <QString>
 
-#include <array>
+#include <optional>
 
 namespace kavrino::tools {
 
-struct Setting {
-    const char* section;
-    const char* key;
-    const char* defaultValue;
-};
+// Crypto Message's group key ("CM"/"PK", default "0"). "0" and the empty text both mean none, as the cipher
+// takes them, so a key read is never either.
+std::optional<QString> readGroupKey(toolkit::SettingsStore& store);
+// Writes the key's text, or "0" for none.
+void writeGroupKey(toolkit::SettingsStore& store, const std::optional<QString>& key);
+// How a typed text reads once stored: "0" and "" are none.
+std::optional<QString> groupKeyOf(const QString& text);
 
-// The group key of Crypto Message; "0" means none.
-inline constexpr Setting kGroupKey{"CM", "PK", "0"};
-// What Crypto File does with its input after a run: "1" removes it, "2" asks, anything else keeps it. Options
-// writes "0" for keep.
-inline constexpr Setting kRemoveInputFile{"CF", "ROF", "2"};
-// Whether Crypto File opens the output folder after a run: "1" opens it, anything else not. Options writes "0"
-// for not.
-inline constexpr Setting kOpenFolder{"CF", "AOF", "1"};
-// The skin number, "0".."2" a skin, "3" a random one. Options writes it under each tool's key; the start-up
-// reads the Password Generator's.
-inline constexpr std::array<Setting, 4> kToolSkins{{
-    {"Skin", "PG", "0"},
-    {"Skin", "CM", "0"},
-    {"Skin", "CF", "0"},
-    {"Skin", "EH", "0"},
-}};
-inline constexpr Setting kSkin = kToolSkins[0];
+// What Crypto File does with its input after a successful run ("CF"/"ROF", default "2"): "1" removes it, "2"
+// asks, any other text keeps it. Written as "0", "1" and "2".
+enum class RemoveInput { Keep, Remove, Ask };
+RemoveInput readRemoveInput(toolkit::SettingsStore& store);
+void writeRemoveInput(toolkit::SettingsStore& store, RemoveInput choice);
 
-inline QString readSetting(toolkit::SettingsStore& store, const Setting& setting) {
-    return store.read(QLatin1String(setting.section), QLatin1String(setting.key), QLatin1String(setting.defaultValue));
-}
+// Whether Crypto File opens the output folder after a successful run ("CF"/"AOF", default "1"): only "1"
+// opens it. Written as "1" and "0".
+bool readOpenFolder(toolkit::SettingsStore& store);
+void writeOpenFolder(toolkit::SettingsStore& store, bool open);
 
-inline void writeSetting(toolkit::SettingsStore& store, const Setting& setting, const QString& value) {
-    store.write(QLatin1String(setting.section), QLatin1String(setting.key), value);
-}
+// The Skin number ("Skin"/"PG", default "0"): exactly "0", "1", "2" name a skin and "3" one drawn at each
+// start-up; any other text (" 0", "00", "4", "") names none.
+enum class SkinNumber { Tidewater, Lattice, Obsidian, Random };
+std::optional<SkinNumber> readSkin(toolkit::SettingsStore& store);
+// Writes the number under "PG" and beside it under "CM", "CF" and "EH", which nothing reads.
+void writeSkin(toolkit::SettingsStore& store, SkinNumber number);
 
 } // namespace kavrino::tools
