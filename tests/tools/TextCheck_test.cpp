@@ -121,6 +121,7 @@ public:
     std::vector<Box> boxes() override {
         const char* captions[] = {"Text 1", "Text 2", "Other characters", "Other Numerics"};
         std::vector<Box> out;
+        out.reserve(4);
         for (int i = 0; i < 4; ++i) {
             out.push_back(
                 {QString::fromLatin1(captions[i]), [this, i](const QString& t) { form_.PassText[i]->setText(t); }});
