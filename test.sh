@@ -10,6 +10,8 @@ jobs=$(nproc)
 # The configurations are the presets of CMakePresets.json; each builds in build/<preset>.
 cmake --preset test
 cmake --build --preset test -j "$jobs"
+# clang-tidy over the sources this branch changed (scripts/run-clang-tidy.sh --all: the whole tree).
+./scripts/run-clang-tidy.sh
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

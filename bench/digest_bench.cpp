@@ -124,6 +124,7 @@ bool makeFile(const std::string& path, std::size_t bytes) {
 // Runs a program and waits; with `output`, its standard output is collected there.
 bool run(const std::vector<std::string>& args, std::string* output = nullptr) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev clang-format
+    cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
     qt6-base-dev libgtest-dev libgmock-dev libxdo-dev libxtst-dev
     xvfb xauth xdg-utils libxext-dev libxi-dev libxfixes-dev libxcb1-dev openbox
     dbus mousepad gedit pluma featherpad gnome-text-editor xdotool xclip x11-utils

@@ -24,10 +24,10 @@ inline uint32_t word(const unsigned char* p, int i) {
 
 // The four round functions, written so that the compiler keeps the dependency chains short:
 // F as ((c ^ d) & b) ^ d, and G as two disjoint terms added separately.
-#define KAV_MD5_F(a, b, c, d, x, s, k) a = b + std::rotl(a + ((((c) ^ (d)) & (b)) ^ (d)) + (x) + (k), s)
-#define KAV_MD5_G(a, b, c, d, x, s, k) a = b + std::rotl(a + (x) + (k) + ((c) & ~(d)) + ((b) & (d)), s)
-#define KAV_MD5_H(a, b, c, d, x, s, k) a = b + std::rotl(a + ((b) ^ (c) ^ (d)) + (x) + (k), s)
-#define KAV_MD5_I(a, b, c, d, x, s, k) a = b + std::rotl(a + ((c) ^ ((b) | ~(d))) + (x) + (k), s)
+#define KAV_MD5_F(a, b, c, d, x, s, k) ((a) = (b) + std::rotl((a) + ((((c) ^ (d)) & (b)) ^ (d)) + (x) + (k), s))
+#define KAV_MD5_G(a, b, c, d, x, s, k) ((a) = (b) + std::rotl((a) + (x) + (k) + ((c) & ~(d)) + ((b) & (d)), s))
+#define KAV_MD5_H(a, b, c, d, x, s, k) ((a) = (b) + std::rotl((a) + ((b) ^ (c) ^ (d)) + (x) + (k), s))
+#define KAV_MD5_I(a, b, c, d, x, s, k) ((a) = (b) + std::rotl((a) + ((c) ^ ((b) | ~(d))) + (x) + (k), s))
 
 void transform(State& st, const unsigned char* p) {
     const uint32_t x0 = word(p, 0), x1 = word(p, 1), x2 = word(p, 2), x3 = word(p, 3), x4 = word(p, 4), x5 = word(p, 5),

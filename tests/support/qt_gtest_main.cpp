@@ -4,11 +4,6 @@
 
 #include <cstdlib>
 
-// Qt keeps allocations alive to the end of the process on purpose; they are not our leaks.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

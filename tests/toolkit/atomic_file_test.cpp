@@ -67,7 +67,7 @@ protected:
         if (kind == "plain") {
             return folder(kind);
         }
-        const std::string at = folder(kind);
+        std::string at = folder(kind);
         auto mount = kind == "fat" ? testsupport::ScopedMount::fat(at, why)
                                    : testsupport::ScopedMount::bindfs(folder(kind + "-source"), at, why);
         if (!mount) {

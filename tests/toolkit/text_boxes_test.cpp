@@ -202,8 +202,8 @@ TEST(TextBoxes, TheProgramsTextComesBackExactUntilTheBoxChanges) {
 }
 
 TEST(TextBoxes, TypedAndPastedLineBreaksAreCrLf) {
-    const QString ls(QChar(QChar::LineSeparator));
-    const QString ps(QChar(QChar::ParagraphSeparator));
+    const QString ls{QChar(QChar::LineSeparator)};
+    const QString ps{QChar(QChar::ParagraphSeparator)};
     QWidget window;
     MultiLineTextBox box(&window);
     window.show();

@@ -296,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(RemoveAndOpenSettings, FormFilesRoundTrip,
                                            EndOfRun{"1", "0", Answer::Ok}, EndOfRun{"1", "1", Answer::Ok},
                                            EndOfRun{"2", "1", Answer::Yes}, EndOfRun{"2", "0", Answer::No},
                                            EndOfRun{"keep", "yes", Answer::Ok}),
-                         [](const ::testing::TestParamInfo<EndOfRun>& info) {
-                             const EndOfRun& end = info.param;
+                         [](const ::testing::TestParamInfo<EndOfRun>& testInfo) {
+                             const EndOfRun& end = testInfo.param;
                              const char* answer = end.removeAnswer == Answer::Yes  ? "_Yes"
                                                   : end.removeAnswer == Answer::No ? "_No"
                                                                                    : "";

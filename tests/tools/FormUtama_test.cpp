@@ -196,7 +196,7 @@ TEST_P(SmallSetTest, OneItemThenTheDuplicateMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMethods, SmallSetTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "BruteForce" : "Stream"; });
+                         [](const auto& testInfo) { return testInfo.param ? "BruteForce" : "Stream"; });
 
 TEST_F(FormUtamaTest, CrcSuffixAndDuplicatesOnBarePasswords) {
     setInputs(QStringLiteral("abc"), QStringLiteral("1"), QStringLiteral("3"), true);
@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, KeyFilterTest,
                                            FilterCase{"LengthMaxLength", 4, "123", "12"},
                                            FilterCase{"Text1HasNoFilter", 0, "a b;Z", "a b;Z"},
                                            FilterCase{"OtherCharactersHasNoFilter", 2, "x y", "x y"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FormUtamaTest, BackspacePassesTheFilter) {
     QTest::keyClicks(form->txtLength, QStringLiteral("2"));
@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RefusedRunTest,
                                            RefusedCase{"StreamSetTooLong", QString(255, u'q'), "6", "10", false, "254"},
                                            RefusedCase{"BruteForceSetTooLong", QString(32768, u'q'), "6", "10", true,
                                                        "32767"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FormUtamaTest, LengthTypedDuringABruteForceRunAppliesAtOnce) {
     setInputs(QStringLiteral("abcdefghij"), QStringLiteral("8"), QStringLiteral("9999"), true);

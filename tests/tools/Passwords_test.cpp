@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Pieces, StreamPasswordTest,
                              StreamCase{"LengthZero", kTen, 0, {}, QString()},
                              StreamCase{"NegativeLength", kTen, -1, {}, QString()},
                              StreamCase{"EmptySet", QString(), 5, {}, QString()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(BruteForcePassword, DrawsOneCharacterPerDrawUntilTheLength) {
     SeededRandom random;
@@ -171,6 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"StreamLongSetBruteForce", "10", "6", QString(255, u'x'), kBrute, ""},
                       RefusalCase{"BruteLongest", "10", "6", QString(32767, u'x'), kBrute, ""},
                       RefusalCase{"BruteTooLong", "10", "6", QString(32768, u'x'), kBrute, "at most 32767 characters"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -121,6 +121,7 @@ public:
     std::vector<Box> boxes() override {
         const char* captions[] = {"Text 1", "Text 2", "Other characters", "Other Numerics"};
         std::vector<Box> out;
+        out.reserve(4);
         for (int i = 0; i < 4; ++i) {
             out.push_back(
                 {QString::fromLatin1(captions[i]), [this, i](const QString& t) { form_.PassText[i]->setText(t); }});
@@ -322,7 +323,7 @@ TEST_P(AcceptedText, WorksAsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AcceptedText, ::testing::ValuesIn(kTools),
-                         [](const auto& info) { return std::string(toolName(info.param)); });
+                         [](const auto& testInfo) { return std::string(toolName(testInfo.param)); });
 
 struct BadText {
     const char* name;
@@ -372,8 +373,9 @@ TEST_P(RefusedText, NamesTheBoxAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, RefusedText,
                          ::testing::Combine(::testing::ValuesIn(kTools), ::testing::ValuesIn(kBadTexts)),
-                         [](const auto& info) {
-                             return std::string(toolName(std::get<0>(info.param))) + '_' + std::get<1>(info.param).name;
+                         [](const auto& testInfo) {
+                             return std::string(toolName(std::get<0>(testInfo.param))) + '_' +
+                                    std::get<1>(testInfo.param).name;
                          });
 
 TEST(RefusedText, TheFirstBoxInTheWindowsOrderIsNamed) {
@@ -491,7 +493,7 @@ TEST_P(AcceptedSet, ListCrcAndSavedFileAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, AcceptedSet, ::testing::Values("abcdef", "éàüçßñ", "€…‰Œ™ÿ", "é€ß…"),
-                         [](const auto& info) { return "Set" + std::to_string(info.index); });
+                         [](const auto& testInfo) { return "Set" + std::to_string(testInfo.index); });
 
 } // namespace
 } // namespace kavrino::tools

@@ -40,7 +40,7 @@ int resolveLinks(const std::string& path, std::string& target) {
             return errno;
         }
         link.resize(static_cast<std::size_t>(got));
-        target = link.starts_with('/') ? link : folderOf(target) + "/" + link;
+        target = link.starts_with('/') ? link : folderOf(target).append("/").append(link);
     }
     return ELOOP;
 }

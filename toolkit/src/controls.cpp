@@ -243,9 +243,9 @@ QMimeData* MultiLineTextBox::createMimeDataFromSelection() const {
     QString selected = textCursor().selectedText();
     selected.replace(QChar::ParagraphSeparator, u'\n');
     selected.replace(QChar::LineSeparator, u'\n');
-    auto* data = new QMimeData;
-    data->setText(selected);
-    return data;
+    auto* mime = new QMimeData;
+    mime->setText(selected);
+    return mime;
 }
 
 void MultiLineTextBox::contentsChanged(int position, int removed, int added) {

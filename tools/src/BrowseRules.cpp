@@ -15,7 +15,7 @@ QString numberedName(SaveMode mode, int number) {
 
 QString proposeSaveName(const QString& folder, SaveMode mode, const std::function<bool(const QString&)>& taken) {
     for (int n = 1; n <= kMaxSaveNumber; ++n) {
-        const QString candidate = toolkit::joinPath(folder, numberedName(mode, n));
+        QString candidate = toolkit::joinPath(folder, numberedName(mode, n));
         if (!taken(candidate)) {
             return candidate;
         }

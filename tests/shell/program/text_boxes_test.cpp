@@ -57,6 +57,7 @@ protected:
     // Every window a box can be in: the four tools, Options and both file dialogs.
     std::vector<QWidget*> everyWindow() {
         std::vector<QWidget*> windows;
+        windows.reserve(ToolCount + 3);
         for (int k = 0; k < ToolCount; ++k) {
             windows.push_back(&program.toolWindow(k));
         }

@@ -139,7 +139,7 @@ TEST_F(EditorFolders, FeatherpadKeepsTheUsersSettingsButNotTheLastFiles) {
 TEST_F(EditorFolders, LeftoversOfEndedEditorsGoWithoutTouchingWhatTheyLinkTo) {
     const QString base = dir.filePath(QStringLiteral("runtime"));
     const auto made = [&](const QString& name, const QString& program) {
-        const QString folder = base + QStringLiteral("/kavrino-editor-") + name;
+        QString folder = base + QStringLiteral("/kavrino-editor-") + name;
         (void)editorStart({program, {}}, folder);
         return folder;
     };

@@ -53,7 +53,7 @@ TEST(SystemRandom, UniformInUnitIntervalAndUnpredictable) {
         distinct.insert(v);
     }
     for (const int b : buckets) {
-        EXPECT_NEAR(b, kDraws / 10, 800); // more than 6 standard deviations
+        EXPECT_NEAR(b, kDraws / 10.0, 800); // more than 6 standard deviations
     }
     EXPECT_NEAR(sum / kDraws, 0.5, 0.005);
     EXPECT_GT(distinct.size(), static_cast<std::size_t>(kDraws - 5));

@@ -94,7 +94,6 @@ protected:
             const std::string config = home_ + "/config";
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
-            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             const std::string errors = home_ + "/stderr";
             const int file =
                 errorPipe >= 0 ? errorPipe : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

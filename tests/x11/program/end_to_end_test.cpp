@@ -109,8 +109,7 @@ protected:
                                    {{"DISPLAY", displayName_},
                                     {"XDG_CONFIG_HOME", (home_ / "config").string()},
                                     {"KAVRINO_EDITOR", editor},
-                                    {"QT_QPA_PLATFORM", "xcb"},
-                                    {"ASAN_OPTIONS", "detect_leaks=0"}},
+                                    {"QT_QPA_PLATFORM", "xcb"}},
                                    home_));
     }
 

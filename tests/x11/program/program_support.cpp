@@ -14,11 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// libxdo keeps its keyboard map to the end of the process; that is not a leak of ours.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 namespace kavrino::programtest {
 
 int ignoreXErrors(Display*, XErrorEvent*) {

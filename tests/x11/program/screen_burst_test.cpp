@@ -235,10 +235,8 @@ public:
     }
 
     void startProgram(const std::map<std::string, std::string>& extra = {}) {
-        std::map<std::string, std::string> env = {{"DISPLAY", displayName_},
-                                                  {"XDG_CONFIG_HOME", home_ + "/config"},
-                                                  {"QT_QPA_PLATFORM", "xcb"},
-                                                  {"ASAN_OPTIONS", "detect_leaks=0"}};
+        std::map<std::string, std::string> env = {
+            {"DISPLAY", displayName_}, {"XDG_CONFIG_HOME", home_ + "/config"}, {"QT_QPA_PLATFORM", "xcb"}};
         env.insert(extra.begin(), extra.end());
         ASSERT_TRUE(program_.start({KAVRINO_PROGRAM}, env));
     }

@@ -539,7 +539,7 @@ void IniSettings::refresh(bool locked) {
         QByteArray bytes;
         if (!S_ISREG(st.st_mode)) {
             reason = QStringLiteral("it is not a regular file");
-        } else if (st.st_size > kMaxFileBytes) {
+        } else if (st.st_size > kMaxFileBytes) { // NOLINT(bugprone-branch-clone): again once read, it may grow
             reason = QStringLiteral("it is larger than 1 MiB");
         } else if (const int error = readAll(local, bytes)) {
             reason = systemReason(error);
