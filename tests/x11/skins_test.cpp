@@ -160,12 +160,12 @@ TEST(SkinnedWindowAtDoubleDensity, OutlineIsCutInDevicePixels) {
         int x, y;
         bool inside;
     };
-    struct Probe {
+    struct DevicePixelProbe {
         Skin skin;
         const char* name;
         std::vector<Pixel> pixels; // in design pixels
     };
-    const Probe probes[] = {
+    const DevicePixelProbe probes[] = {
         {Skin::Tidewater,
          "tidewater",
          {{400, 240, true},
@@ -187,7 +187,7 @@ TEST(SkinnedWindowAtDoubleDensity, OutlineIsCutInDevicePixels) {
     const QPoint device = at * 2; // where the window starts on the screen's pixels
     const QImage before = screenNow();
     ASSERT_EQ(before.size(), QSize(1600, 1200));
-    for (const Probe& probe : probes) {
+    for (const DevicePixelProbe& probe : probes) {
         SCOPED_TRACE(probe.name);
         const QRegion region = deviceRegion(probe.skin);
         toolkit::X11WindowShapes shapes;
