@@ -33,81 +33,37 @@ bool X11Editor::sendKeys(const QString& keys) {
     restoreTimer_.stop();
     restoreToken_ = 0;
     lastTarget_ = target_;
-    using Named = x11::TypedKey::Named;
     std::vector<x11::TypedKey> typed;
     for (const KeyStroke& stroke : parseKeys(keys)) {
         x11::TypedKey key;
+        key.special = stroke.special;
         key.shift = stroke.shift;
         key.control = stroke.control;
         key.alt = stroke.alt;
-        const bool carriageReturn = stroke.special == KeyStroke::Special::None && stroke.character == u'\r';
-        const bool lineFeed = stroke.special == KeyStroke::Special::None && stroke.character == u'\n';
+        const bool carriageReturn = stroke.special == SpecialKey::None && stroke.character == u'\r';
+        const bool lineFeed = stroke.special == SpecialKey::None && stroke.character == u'\n';
         const bool skip = lineFeed && afterCarriageReturn_; // CR LF is one line break, also across calls
         afterCarriageReturn_ = carriageReturn;
         if (skip) {
             continue;
         }
-        switch (stroke.special) {
-        case KeyStroke::Special::None:
+        if (stroke.special == SpecialKey::None) {
             if (carriageReturn || lineFeed) {
-                key.named = Named::Return;
+                key.special = SpecialKey::Enter;
             } else if (stroke.character == u'\t') {
-                key.named = Named::Tab;
+                key.special = SpecialKey::Tab;
             } else if (stroke.character.isSurrogate()) {
                 continue;
             } else {
                 key.character = stroke.character.unicode();
             }
-            break;
-        case KeyStroke::Special::Enter:
-            key.named = Named::Return;
-            break;
-        case KeyStroke::Special::Tab:
-            key.named = Named::Tab;
-            break;
-        case KeyStroke::Special::Backspace:
-            key.named = Named::BackSpace;
-            break;
-        case KeyStroke::Special::Delete:
-            key.named = Named::Delete;
-            break;
-        case KeyStroke::Special::Escape:
-            key.named = Named::Escape;
-            break;
-        case KeyStroke::Special::Home:
-            key.named = Named::Home;
-            break;
-        case KeyStroke::Special::End:
-            key.named = Named::End;
-            break;
-        case KeyStroke::Special::Left:
-            key.named = Named::Left;
-            break;
-        case KeyStroke::Special::Right:
-            key.named = Named::Right;
-            break;
-        case KeyStroke::Special::Up:
-            key.named = Named::Up;
-            break;
-        case KeyStroke::Special::Down:
-            key.named = Named::Down;
-            break;
-        case KeyStroke::Special::PageUp:
-            key.named = Named::PageUp;
-            break;
-        case KeyStroke::Special::PageDown:
-            key.named = Named::PageDown;
-            break;
-        case KeyStroke::Special::Insert:
-            key.named = Named::Insert;
-            break;
         }
         typed.push_back(key);
     }
 
     std::size_t next = 0;
     while (next < typed.size()) {
-        const bool isReturn = typed[next].named == Named::Return;
+        const bool isReturn = typed[next].special == SpecialKey::Enter;
         if (sinceCheck_ >= kBatch || isReturn) {
             // Repaint and timers between batches; then the check, as close to the keys as it can be.
             yieldWithoutInput();
@@ -125,7 +81,7 @@ bool X11Editor::sendKeys(const QString& keys) {
         // This batch: up to the next Return (which starts a batch of its own) or the batch size.
         std::size_t end = next + 1;
         while (end < typed.size() && end - next < static_cast<std::size_t>(kBatch - sinceCheck_) &&
-               typed[end].named != Named::Return) {
+               typed[end].special != SpecialKey::Enter) {
             ++end;
         }
         const std::size_t done = keyboard.type(typed.data() + next, end - next);

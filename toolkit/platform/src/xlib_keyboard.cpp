@@ -30,37 +30,36 @@ struct Stroke {
 };
 
 KeySym keysymOf(const TypedKey& key) {
-    using Named = TypedKey::Named;
-    switch (key.named) {
-    case Named::Return:
+    switch (key.special) {
+    case SpecialKey::Enter:
         return XK_Return;
-    case Named::Tab:
+    case SpecialKey::Tab:
         return XK_Tab;
-    case Named::BackSpace:
+    case SpecialKey::Backspace:
         return XK_BackSpace;
-    case Named::Delete:
+    case SpecialKey::Delete:
         return XK_Delete;
-    case Named::Escape:
+    case SpecialKey::Escape:
         return XK_Escape;
-    case Named::Home:
+    case SpecialKey::Home:
         return XK_Home;
-    case Named::End:
+    case SpecialKey::End:
         return XK_End;
-    case Named::Left:
+    case SpecialKey::Left:
         return XK_Left;
-    case Named::Right:
+    case SpecialKey::Right:
         return XK_Right;
-    case Named::Up:
+    case SpecialKey::Up:
         return XK_Up;
-    case Named::Down:
+    case SpecialKey::Down:
         return XK_Down;
-    case Named::PageUp:
+    case SpecialKey::PageUp:
         return XK_Prior;
-    case Named::PageDown:
+    case SpecialKey::PageDown:
         return XK_Next;
-    case Named::Insert:
+    case SpecialKey::Insert:
         return XK_Insert;
-    case Named::Character:
+    default: // a character; X11's None hides the enumerator's name here
         break;
     }
     const char32_t c = key.character;
