@@ -1,5 +1,6 @@
 #include "xlib_keyboard.h"
 #include "xlib_errors.h"
+#include "xlib_property.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -7,9 +8,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-extern "C" {
-#include <xdo.h>
-}
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,7 +75,6 @@ KeySym keysymOf(const TypedKey& key) {
 } // namespace
 
 struct KeyboardSession::Impl {
-    xdo_t* xdo = nullptr;
     Display* display = nullptr;
     std::deque<KeyCode> spare;                     // empty keycodes not bound yet
     std::vector<std::pair<KeySym, KeyCode>> bound; // the keysyms bound now
@@ -89,10 +86,10 @@ struct KeyboardSession::Impl {
     long lastToken = 0;
 
     ~Impl() {
-        if (xdo != nullptr) {
+        if (display != nullptr) {
             restore();
             forgetErrorsOn(display);
-            xdo_free(xdo);
+            XCloseDisplay(display);
         }
     }
 
@@ -120,27 +117,36 @@ struct KeyboardSession::Impl {
         XFree(syms);
     }
 
-    bool supportsActiveWindow() {
-        const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-        const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
-                               &count, &after, &data) != Success ||
-            data == nullptr) {
-            return false;
-        }
-        bool found = false;
-        if (format == 32) {
-            const auto* atoms = reinterpret_cast<const Atom*>(data);
-            for (unsigned long i = 0; i < count && !found; ++i) {
-                found = atoms[i] == active;
+    Atom atom(const char* name) { return XInternAtom(display, name, False); }
+
+    // Whether the window manager says it supports the protocol.
+    bool supported(const char* name) {
+        const WindowProperty atoms(display, DefaultRootWindow(display), atom("_NET_SUPPORTED"), XA_ATOM, 4096);
+        const Atom wanted = atom(name);
+        return std::ranges::find(atoms.items(), wanted) != atoms.items().end();
+    }
+
+    // Asks the window manager to make the window the active one, on its desktop.
+    void activate(Window window) {
+        const Window root = DefaultRootWindow(display);
+        const auto tell = [&](Window about, const char* message, long first) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = about;
+            event.xclient.message_type = atom(message);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = first;
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+        };
+        if (supported("_NET_WM_DESKTOP") && supported("_NET_CURRENT_DESKTOP")) {
+            // A window on every desktop says 0xFFFFFFFF; one that says nothing stays where it is.
+            const WindowProperty desktop(display, window, atom("_NET_WM_DESKTOP"), XA_CARDINAL, 1);
+            if (desktop.items().size() == 1 && desktop.items()[0] != 0xFFFFFFFFUL) {
+                tell(root, "_NET_CURRENT_DESKTOP", static_cast<long>(desktop.items()[0]));
             }
         }
-        XFree(data);
-        return found;
+        tell(window, "_NET_ACTIVE_WINDOW", 2); // 2: from a pager, which the window manager obeys at once
     }
 
     // Whether the focus is on the window or on one of its children.
@@ -275,37 +281,12 @@ struct KeyboardSession::Impl {
     }
 
     std::string textProperty(Window window, Atom property) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string text;
-        if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data) == Success &&
-            data != nullptr) {
-            if (format == 8) {
-                text.assign(reinterpret_cast<const char*>(data), count);
-            }
-            XFree(data);
-        }
-        return text;
+        return WindowProperty(display, window, property, AnyPropertyType, 1024).text();
     }
 
     long windowPid(Window window) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        long pid = 0;
-        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                               &type, &format, &count, &after, &data) == Success &&
-            data != nullptr) {
-            if (format == 32 && count == 1) {
-                pid = static_cast<long>(*reinterpret_cast<const unsigned long*>(data));
-            }
-            XFree(data);
-        }
-        return pid;
+        const WindowProperty pid(display, window, atom("_NET_WM_PID"), XA_CARDINAL, 1);
+        return pid.items().size() == 1 ? static_cast<long>(pid.items()[0]) : 0;
     }
 
     bool viewable(Window window) {
@@ -329,21 +310,10 @@ struct KeyboardSession::Impl {
     std::vector<Window> clients() {
         std::vector<Window> found;
         const Window root = DefaultRootWindow(display);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_CLIENT_LIST", False), 0, 65536, False,
-                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-            data != nullptr) {
-            if (format == 32) {
-                const auto* windows = reinterpret_cast<const Window*>(data);
-                found.assign(windows, windows + count);
-            }
-            XFree(data);
-            if (!found.empty()) {
-                return found;
-            }
+        const WindowProperty list(display, root, atom("_NET_CLIENT_LIST"), XA_WINDOW, 65536);
+        found.assign(list.items().begin(), list.items().end());
+        if (!found.empty()) {
+            return found;
         }
         Window rootReturn = 0, parent = 0;
         Window* children = nullptr;
@@ -473,12 +443,10 @@ std::unique_ptr<KeyboardSession> KeyboardSession::open() {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->xdo = xdo_new(nullptr);
-    if (impl->xdo == nullptr) {
+    impl->display = XOpenDisplay(nullptr);
+    if (impl->display == nullptr) {
         return nullptr;
     }
-    impl->xdo->quiet = 1;
-    impl->display = impl->xdo->xdpy;
     ignoreErrorsOn(impl->display);
     int opcode = 0, event = 0, error = 0;
     int major = 0, minor = 0;
@@ -530,14 +498,14 @@ bool KeyboardSession::hasFocus(unsigned long window) {
 }
 
 bool KeyboardSession::windowManagerActivates() {
-    return impl_->supportsActiveWindow();
+    return impl_->supported("_NET_ACTIVE_WINDOW");
 }
 
 void KeyboardSession::requestFocus(unsigned long window, bool direct) {
     if (direct) {
-        xdo_focus_window(impl_->xdo, window);
+        XSetInputFocus(impl_->display, window, RevertToParent, CurrentTime);
     } else {
-        xdo_activate_window(impl_->xdo, window);
+        impl_->activate(window);
     }
     XSync(impl_->display, False);
 }
