@@ -9,7 +9,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -84,6 +87,7 @@ struct KeyboardSession::Impl {
     KeyCode shiftCode = 0, controlCode = 0, altCode = 0;
     bool shiftDown = false; // held across a run of characters that need it: each press costs every client a notice
     long lastToken = 0;
+    Window lastFocused = 0; // the window typed into last, which is asked before the keyboard map goes back
 
     ~Impl() {
         if (display != nullptr) {
@@ -434,9 +438,37 @@ struct KeyboardSession::Impl {
     }
 };
 
-KeyboardSession::KeyboardSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+namespace {
 
-KeyboardSession::~KeyboardSession() = default;
+// Every open session, so that an end that runs no destructor still gives the keyboard map back.
+std::vector<KeyboardSession*> openSessions;
+
+} // namespace
+
+KeyboardSession::KeyboardSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    openSessions.push_back(this);
+}
+
+KeyboardSession::~KeyboardSession() {
+    std::erase(openSessions, this);
+}
+
+void KeyboardSession::restoreBeforeExit(int waitMs) {
+    for (KeyboardSession* session : openSessions) {
+        Impl& x = *session->impl_;
+        if (x.touched.empty()) {
+            continue;
+        }
+        // Keys still queued in the receiver would lose their meaning with the bindings they use.
+        const long token = x.lastFocused != 0 ? session->ping(x.lastFocused) : 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (token != 0 && !session->answered(token) && std::chrono::steady_clock::now() < end) {
+            pollfd fd{ConnectionNumber(x.display), POLLIN, 0};
+            poll(&fd, 1, 10);
+        }
+        x.restore();
+    }
+}
 
 std::unique_ptr<KeyboardSession> KeyboardSession::open() {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -502,6 +534,7 @@ bool KeyboardSession::windowManagerActivates() {
 }
 
 void KeyboardSession::requestFocus(unsigned long window, bool direct) {
+    impl_->lastFocused = window;
     if (direct) {
         XSetInputFocus(impl_->display, window, RevertToParent, CurrentTime);
     } else {

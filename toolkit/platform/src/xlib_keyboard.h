@@ -70,6 +70,9 @@ public:
     void touch(unsigned long window);
     // Gives the spare keycodes back their empty mapping.
     void restoreKeyboard();
+    // Gives every open session's spare keycodes back their empty mapping, once the window typed into last has
+    // handled the keys (at most waitMs): for an end of the program that runs no destructor.
+    static void restoreBeforeExit(int waitMs);
 
 private:
     struct Impl;
