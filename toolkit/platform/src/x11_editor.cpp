@@ -121,9 +121,9 @@ unsigned long X11Editor::findStartedWindow(qint64 taskId) {
     const std::vector<x11::ClientWindow> now = keyboard.clientWindows();
     // The server hands the ids of a client that went away to the next one: a window is the same only with
     // the same owner too.
-    const auto earlier = [this](const x11::ClientWindow& now) -> const x11::ClientWindow* {
+    const auto earlier = [this](const x11::ClientWindow& current) -> const x11::ClientWindow* {
         for (const x11::ClientWindow& window : before_) {
-            if (window.id == now.id && window.pid == now.pid) {
+            if (window.id == current.id && window.pid == current.pid) {
                 return &window;
             }
         }
