@@ -4,9 +4,9 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
-    qt6-base-dev libgtest-dev libgmock-dev libxdo-dev libxtst-dev
+    qt6-base-dev libgtest-dev libgmock-dev libx11-dev libxtst-dev
     xvfb xauth xdg-utils libxext-dev libxi-dev libxfixes-dev libxcb1-dev openbox
-    dbus mousepad gedit pluma featherpad gnome-text-editor xdotool xclip x11-utils
+    dbus mousepad gedit pluma featherpad gnome-text-editor xdotool xclip x11-utils x11-xkb-utils
     libssl-dev zlib1g-dev
     fusefat dosfstools bindfs
 )

@@ -4,11 +4,13 @@
 #include <kavrino/toolkit/convert.h>
 #include <kavrino/toolkit/handoff.h>
 #include <kavrino/toolkit/keys.h>
+#include <kavrino/toolkit/platform/qt_desktop.h>
 #include <kavrino/toolkit/testing/doubles.h>
 #include <kavrino/tools/FormMessage.h>
 #include <kavrino/tools/FormUtama.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -135,6 +137,69 @@ TEST_F(EditorHandOff, EveryWindows1252CharacterArrives) {
         EXPECT_EQ(typedText(text), text);
         ::kill(static_cast<pid_t>(pid), SIGTERM);
     }
+}
+
+// The keys of the X server's keyboard map and their characters, as xkbcomp writes them out.
+QStringList keyboardMap() {
+    const QString all = handofftest::run(
+        QStringLiteral("xkbcomp"), {QStringLiteral("-xkb"), qEnvironmentVariable("DISPLAY"), QStringLiteral("-")});
+    QStringList keys;
+    for (const QString& line : all.split(u'\n')) {
+        if (line.trimmed().startsWith(QStringLiteral("key <"))) {
+            keys << line.simplified();
+        }
+    }
+    return keys;
+}
+
+// The program ends through _Exit, which runs no destructor: the characters bound to spare keycodes for a hand-off
+// must leave the server's keyboard map all the same, once the editor has them. The end runs in a child, this test
+// run again.
+TEST_F(EditorHandOff, TheProgramsEndGivesTheKeyboardMapBack) {
+    if (qEnvironmentVariableIsSet("KAVRINO_TEST_END_OUTPUT")) {
+        const QString shared = qEnvironmentVariable("KAVRINO_TEST_END_OUTPUT");
+        qputenv("KAVRINO_EDITOR",
+                QStringLiteral("\"%1\" \"%2\"").arg(QStringLiteral(KAVRINO_TEST_EDITOR), shared).toLocal8Bit());
+        const qint64 pid = editor.start();
+        QFile pidFile(shared + QStringLiteral(".pid"));
+        if (pidFile.open(QIODevice::WriteOnly)) {
+            pidFile.write(QByteArray::number(pid));
+            pidFile.close();
+        }
+        if (pid > 0 && editor.activate(pid)) {
+            editor.sendKeys(QStringLiteral("\u00E9\u20AC\u00DF"));
+            editor.finish();
+        }
+        dir.remove();
+        toolkit::QtDesktop().quit();
+    }
+    const QStringList before = keyboardMap();
+    ASSERT_FALSE(before.isEmpty());
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--gtest_filter=EditorHandOff.TheProgramsEndGivesTheKeyboardMapBack")});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KAVRINO_TEST_END_OUTPUT"), output);
+    child.setProcessEnvironment(environment);
+    // No pipes: the editor the child starts outlives it.
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start();
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    QFile pidFile(output + QStringLiteral(".pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const qint64 pid = pidFile.readAll().toLongLong();
+    ASSERT_GT(pid, 0);
+    editor.started.push_back(pid);
+    EXPECT_EQ(typedText(QStringLiteral("\u00E9\u20AC\u00DF")), QStringLiteral("\u00E9\u20AC\u00DF"));
+    QStringList changed;
+    for (const QString& key : keyboardMap()) {
+        if (!before.contains(key)) {
+            changed << key;
+        }
+    }
+    EXPECT_EQ(changed, QStringList());
 }
 
 TEST_F(EditorHandOff, NoWindowMeansNoActivation) {

@@ -1,5 +1,5 @@
 // How the editor is started: the Exec line of a desktop entry and the option that gives a window of its own.
-#include <kavrino/toolkit/platform/x11_editor.h>
+#include <kavrino/toolkit/platform/editor_command.h>
 
 #include "../../support/text_files.h"
 

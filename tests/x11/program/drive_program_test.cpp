@@ -1,5 +1,5 @@
 // The real program under a real X server, used as a person would: the pointer moves and clicks through XTEST.
-// Plain C++ with Xlib and libxdo, no Qt: X11's macros and Qt's names do not mix. GoogleTest comes first for the
+// Plain C++ with Xlib and XTEST, no Qt: X11's macros and Qt's names do not mix. GoogleTest comes first for the
 // same reason (X11 defines None).
 #include <gtest/gtest.h>
 
@@ -67,8 +67,7 @@ protected:
         XSetErrorHandler(support::ignoreXErrors);
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr) << "no X display";
-        xdo_ = xdo_new_with_opened_display(display_, nullptr, 0);
-        ASSERT_NE(xdo_, nullptr);
+        ASSERT_TRUE(support::hasXTest(display_)) << "no XTEST";
         char pattern[] = "/tmp/kavrino-session-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         home_ = pattern;
@@ -79,8 +78,8 @@ protected:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        if (xdo_) {
-            xdo_free(xdo_); // closes the display as well
+        if (display_) {
+            XCloseDisplay(display_);
         }
         std::error_code ignored;
         std::filesystem::remove_all(home_, ignored);
@@ -129,16 +128,12 @@ protected:
     }
 
     Rect geometry(Window window) {
-        int x = 0, y = 0;
-        Screen* screen = nullptr;
-        xdo_get_window_location(xdo_, window, &x, &y, &screen);
-        unsigned int width = 0, height = 0;
-        xdo_get_window_size(xdo_, window, &width, &height);
-        return {x, y, static_cast<int>(width), static_cast<int>(height)};
+        const support::Geometry g = support::geometryOf(display_, window);
+        return {g.x, g.y, g.width, g.height};
     }
 
     // Moves onto the point (through a neighbour, so that the window sees the pointer move), then clicks.
-    void clickAt(int x, int y, int button = 1) { support::clickAt(xdo_, x, y, button, 60ms, 60ms); }
+    void clickAt(int x, int y, int button = 1) { support::clickAt(display_, x, y, button, 60ms, 60ms); }
 
     // With KAVRINO_SCREENSHOTS=DIR set, the README's pictures are taken on the way (ImageMagick's import).
     static const char* screenshotFolder() { return std::getenv("KAVRINO_SCREENSHOTS"); }
@@ -152,7 +147,7 @@ protected:
         }
     }
     void type(const char* text) {
-        xdo_enter_text_window(xdo_, CURRENTWINDOW, text, 12000);
+        support::typeText(display_, text, 12ms);
         std::this_thread::sleep_for(100ms);
     }
     // Fills a tool with an example, for its picture.
@@ -249,7 +244,6 @@ protected:
     }
 
     Display* display_ = nullptr;
-    xdo_t* xdo_ = nullptr;
     std::string home_;
     pid_t pid_ = -1;
     bool ended_ = false;
@@ -356,9 +350,9 @@ TEST_F(ProgramSession, APasteFromAnEmptyClipboardLeavesTheProgramRunning) {
             XSetSelectionOwner(display_, XInternAtom(display_, selection, False), None, CurrentTime);
         }
         XSync(display_, False);
-        xdo_send_keysequence_window(xdo_, CURRENTWINDOW, "ctrl+v", 12000);
+        support::pressKeys(display_, "ctrl+v", 12ms);
         ASSERT_TRUE(running()) << "after Ctrl+V";
-        xdo_send_keysequence_window(xdo_, CURRENTWINDOW, "shift+Insert", 12000);
+        support::pressKeys(display_, "shift+Insert", 12ms);
         ASSERT_TRUE(running()) << "after Shift+Insert";
         clickAt(place.x + box.x, place.y + box.y, 2);
         ASSERT_TRUE(running()) << "after a middle click";

@@ -3,7 +3,7 @@
 // is checked from outside: the saved passwords, the message the editor received, the file round trip, a digest
 // and, once the program has ended, the settings file.
 //
-// Plain C++ with Xlib and libxdo, no Qt: X11's macros and Qt's names do not mix. GoogleTest comes first for the
+// Plain C++ with Xlib and XTEST, no Qt: X11's macros and Qt's names do not mix. GoogleTest comes first for the
 // same reason (X11 defines None).
 #include <gtest/gtest.h>
 
@@ -78,16 +78,15 @@ protected:
         XSetErrorHandler(support::ignoreXErrors);
         display_ = XOpenDisplay(displayName_.c_str());
         ASSERT_NE(display_, nullptr) << displayName_;
-        xdo_ = xdo_new_with_opened_display(display_, displayName_.c_str(), 0);
-        ASSERT_NE(xdo_, nullptr);
+        ASSERT_TRUE(support::hasXTest(display_)) << "no XTEST";
         ASSERT_NO_FATAL_FAILURE(startWindowManager());
     }
 
     void TearDown() override {
         program_.stop();
         windowManager_.stop();
-        if (xdo_) {
-            xdo_free(xdo_); // closes the display as well
+        if (display_) {
+            XCloseDisplay(display_);
         }
         server_.stop();
         std::error_code ignored;
@@ -148,17 +147,17 @@ protected:
     }
 
     // Moves onto the point through a neighbour, so that the window sees the pointer move, then clicks.
-    void clickAt(Point p) { support::clickAt(xdo_, p.x, p.y, 1, 40ms, 80ms); }
+    void clickAt(Point p) { support::clickAt(display_, p.x, p.y, 1, 40ms, 80ms); }
     void clickIn(Window window, int x, int y) {
         const Point o = origin(window);
         clickAt({o.x + x, o.y + y});
     }
     void keys(const char* sequence) {
-        xdo_send_keysequence_window(xdo_, CURRENTWINDOW, sequence, 12000);
+        support::pressKeys(display_, sequence, 12ms);
         std::this_thread::sleep_for(80ms);
     }
     void type(const std::string& text) {
-        xdo_enter_text_window(xdo_, CURRENTWINDOW, text.c_str(), 12000);
+        support::typeText(display_, text, 12ms);
         std::this_thread::sleep_for(80ms);
     }
     // Clicks into a text box, empties it and types.
@@ -172,8 +171,7 @@ protected:
     void answerBox(const std::string& title) {
         const std::optional<Window> box = waitForWindow(title);
         ASSERT_TRUE(box) << "the box \"" << title << "\" is shown";
-        xdo_activate_window(xdo_, *box);
-        xdo_wait_for_window_active(xdo_, *box, 1);
+        support::activateWindow(display_, *box);
         keys("Return");
         ASSERT_TRUE(waitUntilGone(title)) << "the box \"" << title << "\" is answered";
     }
@@ -185,9 +183,9 @@ protected:
         if (const char* folder = screenshotFolder()) {
             const Point o = origin(window);
             // Over the window's background, which puts the tabs and buttons to rest.
-            xdo_move_mouse(xdo_, o.x + 197, o.y + 300, 0);
+            support::movePointer(display_, o.x + 197, o.y + 300);
             std::this_thread::sleep_for(40ms);
-            xdo_move_mouse(xdo_, o.x + 200, o.y + 300, 0);
+            support::movePointer(display_, o.x + 200, o.y + 300);
             std::this_thread::sleep_for(500ms);
             const std::string command = "import -display " + displayName_ + " -window root -crop 674x477+" +
                                         std::to_string(o.x - 12) + "+" + std::to_string(o.y - 12) + " +repage '" +
@@ -236,7 +234,6 @@ protected:
     Child windowManager_{kGrace};
     Child program_{kGrace};
     Display* display_ = nullptr;
-    xdo_t* xdo_ = nullptr;
 };
 
 // A value as the file writes it, bare or in double quotes with backslash escapes.
@@ -373,8 +370,7 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
             }
             return box.has_value();
         })) << "the failure box is shown";
-        xdo_activate_window(xdo_, *box);
-        xdo_wait_for_window_active(xdo_, *box, 1);
+        support::activateWindow(display_, *box);
         keys("Return");
         ASSERT_TRUE(waitFor([&] { return shownWindows("^Save As$").size() == 1; })) << "the box is answered";
         EXPECT_EQ(readFile(home_ / "full" / "keep.txt"), "the old list\r\n");
@@ -427,7 +423,7 @@ TEST_F(EndToEnd, EveryToolOnceThenTheSettingsHoldTheChoicesMade) {
     {
         // The editor stays open; out of the way of the tool window, wherever the window manager put it.
         for (const Window editor : support::shownWindows(display_, "Test editor$", -1)) {
-            xdo_move_window(xdo_, editor, 0, 760);
+            support::moveWindow(display_, editor, 0, 760);
         }
         XSync(display_, False);
     }
@@ -583,7 +579,7 @@ TEST_F(EndToEnd, ClicksDuringAHandOffWaitForItsEnd) {
             clickIn(tool, 284, 110);
         }
         for (const Window editor : support::shownWindows(display_, "Test editor$", -1)) {
-            xdo_move_window(xdo_, editor, 0, 760);
+            support::moveWindow(display_, editor, 0, 760);
         }
     }
 }

@@ -2,8 +2,14 @@
 
 #include "program_support.h"
 
-#include <X11/Xatom.h>
+#include "../../../toolkit/platform/src/xlib_property.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <regex>
@@ -15,6 +21,8 @@
 #include <unistd.h>
 
 namespace kavrino::programtest {
+
+using toolkit::x11::WindowProperty;
 
 int ignoreXErrors(Display*, XErrorEvent*) {
     return 0;
@@ -32,39 +40,12 @@ bool waitFor(const std::function<bool()>& check, std::chrono::milliseconds limit
 }
 
 std::string textProperty(Display* display, Window window, const char* name, Atom type) {
-    const Atom property = XInternAtom(display, name, False);
-    Atom actual = 0;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    std::string value;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actual, &format, &items, &left, &data) ==
-            Success &&
-        data) {
-        if (format == 8) {
-            value.assign(reinterpret_cast<char*>(data), items);
-        }
-        XFree(data);
-    }
-    return value;
+    return WindowProperty(display, window, XInternAtom(display, name, False), type, 1024).text();
 }
 
 long pidOf(Display* display, Window window) {
-    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
-    Atom actual = 0;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &actual, &format, &items, &left,
-                           &data) == Success &&
-        data) {
-        if (format == 32 && items == 1) {
-            pid = *reinterpret_cast<long*>(data);
-        }
-        XFree(data);
-    }
-    return pid;
+    const WindowProperty pid(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 1);
+    return pid.items().size() == 1 ? static_cast<long>(pid.items()[0]) : -1;
 }
 
 std::string role(Display* display, Window window) {
@@ -111,15 +92,146 @@ bool toolShown(Display* display, long pid, const std::string& name) {
     return windows.size() == 1 && role(display, windows.front()) == name;
 }
 
-void clickAt(xdo_t* xdo, int x, int y, int button, std::chrono::milliseconds pause, std::chrono::milliseconds settle) {
-    xdo_move_mouse(xdo, x - 3, y, 0);
+Geometry geometryOf(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) {
+        return {};
+    }
+    Geometry geometry{attributes.x, attributes.y, attributes.width, attributes.height};
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    const bool known = XQueryTree(display, window, &root, &parent, &children, &count) != 0;
+    if (children) {
+        XFree(children);
+    }
+    // Under a frame the attributes say where the window is in the frame.
+    if (!known || parent != attributes.root) {
+        Window child = 0;
+        XTranslateCoordinates(display, window, attributes.root, 0, 0, &geometry.x, &geometry.y, &child);
+    }
+    return geometry;
+}
+
+void moveWindow(Display* display, Window window, int x, int y) {
+    XMoveWindow(display, window, x, y);
+    XFlush(display);
+}
+
+bool hasXTest(Display* display) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    return XTestQueryExtension(display, &event, &error, &major, &minor) != 0;
+}
+
+void movePointer(Display* display, int x, int y) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XFlush(display);
+}
+
+void clickAt(Display* display, int x, int y, int button, std::chrono::milliseconds pause,
+             std::chrono::milliseconds settle) {
+    movePointer(display, x - 3, y);
     std::this_thread::sleep_for(pause);
-    xdo_move_mouse(xdo, x, y, 0);
+    movePointer(display, x, y);
     std::this_thread::sleep_for(pause);
-    xdo_mouse_down(xdo, CURRENTWINDOW, button);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    XFlush(display);
     std::this_thread::sleep_for(pause);
-    xdo_mouse_up(xdo, CURRENTWINDOW, button);
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    XFlush(display);
     std::this_thread::sleep_for(settle);
+}
+
+namespace {
+
+struct Key {
+    KeyCode code = 0;
+    bool shifted = false;
+};
+
+// The key and level that give the keysym on the server's keyboard map; code 0 when it has none.
+Key keyFor(Display* display, KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(display, sym);
+    if (code == 0) {
+        return {};
+    }
+    return {code, XkbKeycodeToKeysym(display, code, 0, 0) != sym};
+}
+
+void sendKey(Display* display, KeyCode code, bool down, std::chrono::microseconds delay) {
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XFlush(display);
+    std::this_thread::sleep_for(delay / 2);
+}
+
+} // namespace
+
+void typeText(Display* display, const std::string& text, std::chrono::microseconds delay) {
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    for (const char c : text) {
+        // Printable ASCII characters are their own keysyms.
+        const KeySym sym = c == '\n' ? XK_Return : static_cast<KeySym>(static_cast<unsigned char>(c));
+        const Key key = keyFor(display, sym);
+        if (key.code == 0) {
+            ADD_FAILURE() << "no key types '" << c << "'";
+            continue;
+        }
+        if (key.shifted) {
+            sendKey(display, shift, true, delay);
+        }
+        sendKey(display, key.code, true, delay);
+        sendKey(display, key.code, false, delay);
+        if (key.shifted) {
+            sendKey(display, shift, false, delay);
+        }
+    }
+}
+
+void pressKeys(Display* display, const std::string& combination, std::chrono::microseconds delay) {
+    static const std::map<std::string, std::string> aliases = {
+        {"ctrl", "Control_L"}, {"shift", "Shift_L"}, {"alt", "Alt_L"}, {"super", "Super_L"}};
+    std::vector<KeyCode> codes;
+    std::size_t start = 0;
+    while (start <= combination.size()) {
+        const std::size_t end = std::min(combination.find('+', start), combination.size());
+        std::string name = combination.substr(start, end - start);
+        if (const auto alias = aliases.find(name); alias != aliases.end()) {
+            name = alias->second;
+        }
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+        if (code == 0) {
+            ADD_FAILURE() << "no key \"" << name << "\"";
+            return;
+        }
+        codes.push_back(code);
+        start = end + 1;
+    }
+    for (const KeyCode code : codes) {
+        sendKey(display, code, true, delay);
+    }
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
+        sendKey(display, *it, false, delay);
+    }
+}
+
+bool activateWindow(Display* display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = active;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // from a pager: the window manager obeys at once
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(display);
+    return waitFor(
+        [&] {
+            const WindowProperty now(display, root, active, XA_WINDOW, 1);
+            return now.items().size() == 1 && now.items()[0] == window;
+        },
+        std::chrono::seconds(15), std::chrono::milliseconds(30));
 }
 
 bool Child::start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
@@ -198,19 +310,7 @@ void startOpenbox(Child& windowManager, Display* display, const std::string& dis
         windowManager.start({"openbox", "--sm-disable"}, {{"DISPLAY", displayName}, {"XDG_CONFIG_HOME", configHome}}));
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     ASSERT_TRUE(waitFor(
-        [&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, left = 0;
-            unsigned char* data = nullptr;
-            const bool there = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                                  &type, &format, &items, &left, &data) == Success &&
-                               items == 1;
-            if (data) {
-                XFree(data);
-            }
-            return there;
-        },
+        [&] { return WindowProperty(display, DefaultRootWindow(display), check, XA_WINDOW, 1).items().size() == 1; },
         std::chrono::seconds(20), std::chrono::milliseconds(20)))
         << "the window manager did not come up";
 }

@@ -1,10 +1,7 @@
 // What the tests that drive the real program from outside share: finding its windows, reading their properties,
-// waiting and clicking. Plain Xlib and libxdo, no Qt: X11's macros and Qt's names do not mix.
+// waiting, clicking and typing. Plain Xlib and XTEST, no Qt: X11's macros and Qt's names do not mix.
 #pragma once
 
-extern "C" {
-#include <xdo.h>
-}
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -34,15 +31,37 @@ long pidOf(Display* display, Window window);
 std::string role(Display* display, Window window);
 
 // The shown windows with this title (a regular expression) anywhere under the root, of the given process unless
-// pid is -1. Our own walk: windows come and go while it looks, which libxdo's search does not survive.
+// pid is -1. Windows come and go while it looks: one that went is passed over.
 std::vector<Window> shownWindows(Display* display, const std::string& title, long pid);
 
 // Whether the process shows exactly one tool window and it is the named one.
 bool toolShown(Display* display, long pid, const std::string& name);
 
+// Where a window's inside is on the screen, and its size.
+struct Geometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+Geometry geometryOf(Display* display, Window window);
+void moveWindow(Display* display, Window window, int x, int y);
+
+// The pointer and the keyboard, driven through XTEST as a person would; hasXTest tells whether the server offers it.
+bool hasXTest(Display* display);
+void movePointer(Display* display, int x, int y);
 // Moves onto the point through a neighbour, so that the window sees the pointer move, then clicks; `pause`
 // between the steps, `settle` after the click.
-void clickAt(xdo_t* xdo, int x, int y, int button, std::chrono::milliseconds pause, std::chrono::milliseconds settle);
+void clickAt(Display* display, int x, int y, int button, std::chrono::milliseconds pause,
+             std::chrono::milliseconds settle);
+// Types printable ASCII and line breaks into the focused window, `delay` for each key.
+void typeText(Display* display, const std::string& text, std::chrono::microseconds delay);
+// Presses keys together, named as X names their keysyms and joined by "+" ("ctrl+a", "shift+Insert", "alt+F4",
+// "Return"), and lets them go in the reverse order.
+void pressKeys(Display* display, const std::string& combination, std::chrono::microseconds delay);
+
+// Asks the window manager to make the window the active one and waits until it is.
+bool activateWindow(Display* display, Window window);
 
 // A child process, ended when the test is done with it: at once, or asked first and given `grace` to go.
 class Child {

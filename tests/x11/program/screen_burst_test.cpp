@@ -4,7 +4,7 @@
 // the tool window just closed, even when the window manager raised it over Options on the closing click; and the
 // Password Generator at 100 % and 200 %, whose pictures the README shows.
 //
-// Plain C++ with Xlib and libxdo, no Qt: X11's macros and Qt's names do not mix. GoogleTest comes first for the
+// Plain C++ with Xlib and XTEST, no Qt: X11's macros and Qt's names do not mix. GoogleTest comes first for the
 // same reason (X11 defines None).
 #include <gtest/gtest.h>
 
@@ -193,8 +193,8 @@ public:
             XDestroyImage(image_);
         }
         windowManager_.stop();
-        if (xdo_) {
-            xdo_free(xdo_); // closes the display as well
+        if (display_) {
+            XCloseDisplay(display_);
         }
         server_.stop();
         std::error_code ignored;
@@ -213,8 +213,7 @@ public:
         XSetErrorHandler(support::ignoreXErrors);
         display_ = XOpenDisplay(displayName_.c_str());
         ASSERT_NE(display_, nullptr) << displayName_;
-        xdo_ = xdo_new_with_opened_display(display_, displayName_.c_str(), 0);
-        ASSERT_NE(xdo_, nullptr);
+        ASSERT_TRUE(support::hasXTest(display_)) << "no XTEST";
         width_ = width;
         height_ = height;
         ASSERT_TRUE(XShmQueryExtension(display_)) << "no MIT-SHM";
@@ -363,7 +362,7 @@ public:
         }
         const Rect place = placeOf(*tool);
         std::this_thread::sleep_for(300ms);
-        support::clickAt(xdo_, place.x + 629, place.y + 80, 1, 40ms, 0ms);
+        support::clickAt(display_, place.x + 629, place.y + 80, 1, 40ms, 0ms);
         const std::vector<Frame> end = burst([&](Display*) { return program_.ended(); }, 20s);
         // The direction comes from the second; the one whose outlines are seen is it. Outline 0 comes in the step
         // that ends the process.
@@ -396,7 +395,6 @@ public:
     Child windowManager_;
     Child program_;
     Display* display_ = nullptr;
-    xdo_t* xdo_ = nullptr;
     XImage* image_ = nullptr;
     XShmSegmentInfo shm_{};
     int width_ = 0;
@@ -441,11 +439,11 @@ TEST(ScreenBurst, TheExitPictureHoldsNothingOfTheClosedWindowUnderOpenbox) {
     s.startProgram();
     ASSERT_TRUE(waitFor([&] { return support::toolShown(s.display_, s.program_.pid(), "FormUtama"); }));
     const Rect tool = s.placeOf(*s.shownTool());
-    xdo_move_mouse(s.xdo_, tool.x + 200, tool.y + 300, 0); // over the background: tabs and buttons at rest
+    support::movePointer(s.display_, tool.x + 200, tool.y + 300); // over the background: tabs and buttons at rest
     std::this_thread::sleep_for(600ms);
     const Frame toolShown = s.grab();
 
-    support::clickAt(s.xdo_, tool.x + 587, tool.y + 80, 1, 40ms, 80ms);
+    support::clickAt(s.display_, tool.x + 587, tool.y + 80, 1, 40ms, 80ms);
     ASSERT_TRUE(waitFor([&] { return support::shownWindows(s.display_, "^Options$", s.program_.pid()).size() == 1; }));
     std::this_thread::sleep_for(600ms);
     const Frame withOptions = s.grab();
@@ -458,7 +456,7 @@ TEST(ScreenBurst, TheExitPictureHoldsNothingOfTheClosedWindowUnderOpenbox) {
     }
     ASSERT_GT(covered, 20000) << "Options is over the tool window";
 
-    support::clickAt(s.xdo_, tool.x + 629, tool.y + 80, 1, 40ms, 0ms);
+    support::clickAt(s.display_, tool.x + 629, tool.y + 80, 1, 40ms, 0ms);
     const std::vector<Frame> frames = s.burst([&](Display*) { return s.program_.ended(); }, 20s);
     ASSERT_TRUE(s.program_.ended());
     EXPECT_TRUE(WIFEXITED(s.program_.status()) && WEXITSTATUS(s.program_.status()) == 0);
@@ -511,9 +509,9 @@ TEST(ScreenBurst, ThePasswordGeneratorAtDoubleDensityIsDrawnFromTheDoubleSizePic
         }
         const Rect place = s.placeOf(*s.shownTool());
         // Over the background: the tabs and buttons at rest.
-        xdo_move_mouse(s.xdo_, place.x + 197 * scale, place.y + 300 * scale, 0);
+        support::movePointer(s.display_, place.x + 197 * scale, place.y + 300 * scale);
         std::this_thread::sleep_for(40ms);
-        xdo_move_mouse(s.xdo_, place.x + 200 * scale, place.y + 300 * scale, 0);
+        support::movePointer(s.display_, place.x + 200 * scale, place.y + 300 * scale);
         std::this_thread::sleep_for(800ms);
         return Shot{s.grab(), place};
     };

@@ -1,5 +1,6 @@
 #include "xlib_catch_up.h"
 #include "xlib_errors.h"
+#include "xlib_property.h"
 
 #include <kavrino/toolkit/platform/x11_window_manager.h>
 
@@ -58,22 +59,9 @@ struct CatchUp::Impl {
     }
 
     bool supported(Atom atom) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0,
-                               4096, False, XA_ATOM, &type, &format, &count, &after, &data) != Success ||
-            data == nullptr) {
-            return false;
-        }
-        bool found = false;
-        if (format == 32) {
-            const auto* atoms = reinterpret_cast<const Atom*>(data);
-            found = std::find(atoms, atoms + count, atom) != atoms + count;
-        }
-        XFree(data);
-        return found;
+        const WindowProperty atoms(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False),
+                                   XA_ATOM, 4096);
+        return std::ranges::find(atoms.items(), atom) != atoms.items().end();
     }
 
     bool takesPartInPings(Window window) {

@@ -1,5 +1,6 @@
 #include "xlib_keyboard.h"
 #include "xlib_errors.h"
+#include "xlib_property.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -7,11 +8,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-extern "C" {
-#include <xdo.h>
-}
+
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -30,37 +31,36 @@ struct Stroke {
 };
 
 KeySym keysymOf(const TypedKey& key) {
-    using Named = TypedKey::Named;
-    switch (key.named) {
-    case Named::Return:
+    switch (key.special) {
+    case SpecialKey::Enter:
         return XK_Return;
-    case Named::Tab:
+    case SpecialKey::Tab:
         return XK_Tab;
-    case Named::BackSpace:
+    case SpecialKey::Backspace:
         return XK_BackSpace;
-    case Named::Delete:
+    case SpecialKey::Delete:
         return XK_Delete;
-    case Named::Escape:
+    case SpecialKey::Escape:
         return XK_Escape;
-    case Named::Home:
+    case SpecialKey::Home:
         return XK_Home;
-    case Named::End:
+    case SpecialKey::End:
         return XK_End;
-    case Named::Left:
+    case SpecialKey::Left:
         return XK_Left;
-    case Named::Right:
+    case SpecialKey::Right:
         return XK_Right;
-    case Named::Up:
+    case SpecialKey::Up:
         return XK_Up;
-    case Named::Down:
+    case SpecialKey::Down:
         return XK_Down;
-    case Named::PageUp:
+    case SpecialKey::PageUp:
         return XK_Prior;
-    case Named::PageDown:
+    case SpecialKey::PageDown:
         return XK_Next;
-    case Named::Insert:
+    case SpecialKey::Insert:
         return XK_Insert;
-    case Named::Character:
+    default: // a character; X11's None hides the enumerator's name here
         break;
     }
     const char32_t c = key.character;
@@ -78,7 +78,6 @@ KeySym keysymOf(const TypedKey& key) {
 } // namespace
 
 struct KeyboardSession::Impl {
-    xdo_t* xdo = nullptr;
     Display* display = nullptr;
     std::deque<KeyCode> spare;                     // empty keycodes not bound yet
     std::vector<std::pair<KeySym, KeyCode>> bound; // the keysyms bound now
@@ -88,12 +87,13 @@ struct KeyboardSession::Impl {
     KeyCode shiftCode = 0, controlCode = 0, altCode = 0;
     bool shiftDown = false; // held across a run of characters that need it: each press costs every client a notice
     long lastToken = 0;
+    Window lastFocused = 0; // the window typed into last, which is asked before the keyboard map goes back
 
     ~Impl() {
-        if (xdo != nullptr) {
+        if (display != nullptr) {
             restore();
             forgetErrorsOn(display);
-            xdo_free(xdo);
+            XCloseDisplay(display);
         }
     }
 
@@ -121,27 +121,36 @@ struct KeyboardSession::Impl {
         XFree(syms);
     }
 
-    bool supportsActiveWindow() {
-        const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-        const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
-                               &count, &after, &data) != Success ||
-            data == nullptr) {
-            return false;
-        }
-        bool found = false;
-        if (format == 32) {
-            const auto* atoms = reinterpret_cast<const Atom*>(data);
-            for (unsigned long i = 0; i < count && !found; ++i) {
-                found = atoms[i] == active;
+    Atom atom(const char* name) { return XInternAtom(display, name, False); }
+
+    // Whether the window manager says it supports the protocol.
+    bool supported(const char* name) {
+        const WindowProperty atoms(display, DefaultRootWindow(display), atom("_NET_SUPPORTED"), XA_ATOM, 4096);
+        const Atom wanted = atom(name);
+        return std::ranges::find(atoms.items(), wanted) != atoms.items().end();
+    }
+
+    // Asks the window manager to make the window the active one, on its desktop.
+    void activate(Window window) {
+        const Window root = DefaultRootWindow(display);
+        const auto tell = [&](Window about, const char* message, long first) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = about;
+            event.xclient.message_type = atom(message);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = first;
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+        };
+        if (supported("_NET_WM_DESKTOP") && supported("_NET_CURRENT_DESKTOP")) {
+            // A window on every desktop says 0xFFFFFFFF; one that says nothing stays where it is.
+            const WindowProperty desktop(display, window, atom("_NET_WM_DESKTOP"), XA_CARDINAL, 1);
+            if (desktop.items().size() == 1 && desktop.items()[0] != 0xFFFFFFFFUL) {
+                tell(root, "_NET_CURRENT_DESKTOP", static_cast<long>(desktop.items()[0]));
             }
         }
-        XFree(data);
-        return found;
+        tell(window, "_NET_ACTIVE_WINDOW", 2); // 2: from a pager, which the window manager obeys at once
     }
 
     // Whether the focus is on the window or on one of its children.
@@ -276,37 +285,12 @@ struct KeyboardSession::Impl {
     }
 
     std::string textProperty(Window window, Atom property) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string text;
-        if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data) == Success &&
-            data != nullptr) {
-            if (format == 8) {
-                text.assign(reinterpret_cast<const char*>(data), count);
-            }
-            XFree(data);
-        }
-        return text;
+        return WindowProperty(display, window, property, AnyPropertyType, 1024).text();
     }
 
     long windowPid(Window window) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        long pid = 0;
-        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                               &type, &format, &count, &after, &data) == Success &&
-            data != nullptr) {
-            if (format == 32 && count == 1) {
-                pid = static_cast<long>(*reinterpret_cast<const unsigned long*>(data));
-            }
-            XFree(data);
-        }
-        return pid;
+        const WindowProperty pid(display, window, atom("_NET_WM_PID"), XA_CARDINAL, 1);
+        return pid.items().size() == 1 ? static_cast<long>(pid.items()[0]) : 0;
     }
 
     bool viewable(Window window) {
@@ -330,21 +314,10 @@ struct KeyboardSession::Impl {
     std::vector<Window> clients() {
         std::vector<Window> found;
         const Window root = DefaultRootWindow(display);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_CLIENT_LIST", False), 0, 65536, False,
-                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-            data != nullptr) {
-            if (format == 32) {
-                const auto* windows = reinterpret_cast<const Window*>(data);
-                found.assign(windows, windows + count);
-            }
-            XFree(data);
-            if (!found.empty()) {
-                return found;
-            }
+        const WindowProperty list(display, root, atom("_NET_CLIENT_LIST"), XA_WINDOW, 65536);
+        found.assign(list.items().begin(), list.items().end());
+        if (!found.empty()) {
+            return found;
         }
         Window rootReturn = 0, parent = 0;
         Window* children = nullptr;
@@ -465,21 +438,47 @@ struct KeyboardSession::Impl {
     }
 };
 
-KeyboardSession::KeyboardSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+namespace {
 
-KeyboardSession::~KeyboardSession() = default;
+// Every open session, so that an end that runs no destructor still gives the keyboard map back.
+std::vector<KeyboardSession*> openSessions;
+
+} // namespace
+
+KeyboardSession::KeyboardSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    openSessions.push_back(this);
+}
+
+KeyboardSession::~KeyboardSession() {
+    std::erase(openSessions, this);
+}
+
+void KeyboardSession::restoreBeforeExit(int waitMs) {
+    for (KeyboardSession* session : openSessions) {
+        Impl& x = *session->impl_;
+        if (x.touched.empty()) {
+            continue;
+        }
+        // Keys still queued in the receiver would lose their meaning with the bindings they use.
+        const long token = x.lastFocused != 0 ? session->ping(x.lastFocused) : 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (token != 0 && !session->answered(token) && std::chrono::steady_clock::now() < end) {
+            pollfd fd{ConnectionNumber(x.display), POLLIN, 0};
+            poll(&fd, 1, 10);
+        }
+        x.restore();
+    }
+}
 
 std::unique_ptr<KeyboardSession> KeyboardSession::open() {
     if (std::getenv("DISPLAY") == nullptr) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->xdo = xdo_new(nullptr);
-    if (impl->xdo == nullptr) {
+    impl->display = XOpenDisplay(nullptr);
+    if (impl->display == nullptr) {
         return nullptr;
     }
-    impl->xdo->quiet = 1;
-    impl->display = impl->xdo->xdpy;
     ignoreErrorsOn(impl->display);
     int opcode = 0, event = 0, error = 0;
     int major = 0, minor = 0;
@@ -531,14 +530,15 @@ bool KeyboardSession::hasFocus(unsigned long window) {
 }
 
 bool KeyboardSession::windowManagerActivates() {
-    return impl_->supportsActiveWindow();
+    return impl_->supported("_NET_ACTIVE_WINDOW");
 }
 
 void KeyboardSession::requestFocus(unsigned long window, bool direct) {
+    impl_->lastFocused = window;
     if (direct) {
-        xdo_focus_window(impl_->xdo, window);
+        XSetInputFocus(impl_->display, window, RevertToParent, CurrentTime);
     } else {
-        xdo_activate_window(impl_->xdo, window);
+        impl_->activate(window);
     }
     XSync(impl_->display, False);
 }

@@ -2,6 +2,8 @@
 // header meets Qt's.
 #pragma once
 
+#include <kavrino/toolkit/special_key.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -10,25 +12,8 @@
 namespace kavrino::toolkit::x11 {
 
 struct TypedKey {
-    enum class Named {
-        Character,
-        Return,
-        Tab,
-        BackSpace,
-        Delete,
-        Escape,
-        Home,
-        End,
-        Left,
-        Right,
-        Up,
-        Down,
-        PageUp,
-        PageDown,
-        Insert
-    };
-    Named named = Named::Character;
-    char32_t character = 0; // when named == Character
+    SpecialKey special{};   // None, which X11 code cannot name: a character
+    char32_t character = 0; // when special is None
     bool shift = false;
     bool control = false;
     bool alt = false;
@@ -85,6 +70,9 @@ public:
     void touch(unsigned long window);
     // Gives the spare keycodes back their empty mapping.
     void restoreKeyboard();
+    // Gives every open session's spare keycodes back their empty mapping, once the window typed into last has
+    // handled the keys (at most waitMs): for an end of the program that runs no destructor.
+    static void restoreBeforeExit(int waitMs);
 
 private:
     struct Impl;

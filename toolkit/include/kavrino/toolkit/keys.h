@@ -2,6 +2,8 @@
 // "^x" (Ctrl), "%x" (Alt), "~" (Enter), "{{}" and "{}}" for braces, "{Tab}", "{BS}", "{Del}"...
 #pragma once
 
+#include <kavrino/toolkit/special_key.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -12,23 +14,7 @@ class QWidget;
 namespace kavrino::toolkit {
 
 struct KeyStroke {
-    enum class Special {
-        None,
-        Enter,
-        Tab,
-        Backspace,
-        Delete,
-        Escape,
-        Home,
-        End,
-        Left,
-        Right,
-        Up,
-        Down,
-        PageUp,
-        PageDown,
-        Insert
-    };
+    using Special = SpecialKey;
     Special special = Special::None;
     QChar character; // when special == None
     bool shift = false;

@@ -1,0 +1,52 @@
+// A window property as the X server has it, freed with the reader.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <span>
+#include <string>
+
+namespace kavrino::toolkit::x11 {
+
+class WindowProperty {
+public:
+    // Reads at most maxItems items of the given type (AnyPropertyType for any); empty when the window or the
+    // property is not there.
+    WindowProperty(Display* display, Window window, Atom property, Atom type, long maxItems) {
+        Atom actualType = 0;
+        if (XGetWindowProperty(display, window, property, 0, maxItems, False, type, &actualType, &format_, &count_,
+                               &after_, &data_) != Success) {
+            data_ = nullptr;
+        }
+        if (data_ == nullptr) {
+            count_ = 0;
+        }
+    }
+    ~WindowProperty() {
+        if (data_ != nullptr) {
+            XFree(data_);
+        }
+    }
+    WindowProperty(const WindowProperty&) = delete;
+    WindowProperty& operator=(const WindowProperty&) = delete;
+
+    bool exists() const { return data_ != nullptr; }
+    // The bytes of an 8-bit property (a text); empty for another format.
+    std::string text() const {
+        return format_ == 8 ? std::string(reinterpret_cast<const char*>(data_), count_) : std::string();
+    }
+    // The items of a 32-bit property (atoms, windows, cardinals), which Xlib hands out as longs; empty for
+    // another format.
+    std::span<const unsigned long> items() const {
+        return format_ == 32 ? std::span(reinterpret_cast<const unsigned long*>(data_), count_)
+                             : std::span<const unsigned long>();
+    }
+
+private:
+    int format_ = 0;
+    unsigned long count_ = 0;
+    unsigned long after_ = 0;
+    unsigned char* data_ = nullptr;
+};
+
+} // namespace kavrino::toolkit::x11
