@@ -13,8 +13,6 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 
 ours='(app|assets|bench|engine|fuzz|shell|tests|toolkit|tools)/'
-# Their findings are being fixed along with their other changes; each goes from this list once its file is clean.
-pending='tests/x11/program/program_support\.cpp|tests/x11/real_editors_test\.cpp'
 base=""
 if [ "${1:-}" != --all ] && base=$(git merge-base HEAD main 2>/dev/null); then
     if [ "$base" = "$(git rev-parse HEAD)" ]; then
@@ -23,7 +21,7 @@ if [ "${1:-}" != --all ] && base=$(git merge-base HEAD main 2>/dev/null); then
 fi
 
 if [ -z "$base" ]; then
-    pattern="^$root/(?!($pending)\$)$ours"
+    pattern="^$root/$ours"
     echo "clang-tidy: the whole tree"
 else
     mapfile -t changed < <({
@@ -39,7 +37,7 @@ else
                 --include='*.cpp' app assets bench engine fuzz shell tests toolkit tools || true)
         fi
     done
-    mapfile -t sources < <(printf '%s\n' "${sources[@]}" | grep -vxE "$pending" | sort -u)
+    mapfile -t sources < <(printf '%s\n' "${sources[@]}" | sort -u)
     if [ -z "${sources[*]}" ]; then
         echo "clang-tidy: no C++ source changed since $(git rev-parse --short "$base")"
         exit 0

@@ -201,6 +201,6 @@ TEST_P(OneInstanceEditor, AlreadyOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, OneInstanceEditor, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Tabs" : "Windows"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Tabs" : "Windows"; });
 
 } // namespace

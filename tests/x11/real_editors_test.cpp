@@ -258,7 +258,7 @@ protected:
         quitFrom(first);
         startAsUser({});
         if (GetParam().restoresSessions) {
-            const QString window = waitForWindowNamed(userWindowPattern());
+            QString window = waitForWindowNamed(userWindowPattern());
             QTest::qWait(2000); // as a user would: the editor settles and notes its session again
             return window;
         }
@@ -388,15 +388,15 @@ TEST_P(LockedKeyboard, EveryCharacterArrivesAsMeant) {
 INSTANTIATE_TEST_SUITE_P(Desktop, LockedKeyboard,
                          ::testing::Values(EditorCase{"mousepad", "Mousepad$", true},
                                            EditorCase{"featherpad", "", true}),
-                         [](const auto& info) { return std::string(info.param.program); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.program); });
 
 INSTANTIATE_TEST_SUITE_P(Desktop, RealEditor,
                          ::testing::Values(EditorCase{"mousepad", "Mousepad$", true},
                                            EditorCase{"gedit", "gedit$", false}, EditorCase{"pluma", "Pluma$", false},
                                            EditorCase{"featherpad", "", true},
                                            EditorCase{"gnome-text-editor", "Text Editor$", true}),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.program);
+                         [](const auto& testInfo) {
+                             QString name = QString::fromLatin1(testInfo.param.program);
                              return name.remove(u'-').toStdString();
                          });
 

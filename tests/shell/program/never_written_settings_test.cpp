@@ -43,8 +43,8 @@ OptionsShown openOptions(toolkit::SettingsStore& settings) {
     toolkit::FormInstance<frmOptions> instance{[&] { return std::make_unique<frmOptions>(settings, actions); }};
     frmOptions& window = instance.get();
     window.show();
-    const OptionsShown shown{window.optFile.selected(), window.optFolder.selected(), window.optMessage.selected(),
-                             window.txtPublickey->text()};
+    OptionsShown shown{window.optFile.selected(), window.optFolder.selected(), window.optMessage.selected(),
+                       window.txtPublickey->text()};
     window.close();
     instance.unload();
     return shown;

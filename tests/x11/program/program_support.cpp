@@ -236,6 +236,13 @@ bool activateWindow(Display* display, Window window) {
 
 bool Child::start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                   const std::string& workingDir, int keepFd) {
+    // Made before the fork: the child of a process with threads may only call what is safe after a fork.
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) {
         return false;
@@ -253,11 +260,6 @@ bool Child::start(const std::vector<std::string>& argv, const std::map<std::stri
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDOUT_FILENO);
         }
-        std::vector<char*> args;
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
     }
