@@ -23,6 +23,7 @@
 namespace kavrino::programtest {
 
 using toolkit::x11::WindowProperty;
+using toolkit::x11::WindowTree;
 
 int ignoreXErrors(Display*, XErrorEvent*) {
     return 0;
@@ -59,14 +60,8 @@ std::vector<Window> shownWindows(Display* display, const std::string& title, lon
     while (!pending.empty()) {
         const Window window = pending.back();
         pending.pop_back();
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
-            continue;
-        }
-        for (unsigned int i = 0; i < count; ++i) {
-            const Window child = children[i];
+        const WindowTree tree(display, window);
+        for (const Window child : tree.children()) {
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display, child, &attributes) == 0 || attributes.map_state != IsViewable) {
                 continue;
@@ -79,9 +74,6 @@ std::vector<Window> shownWindows(Display* display, const std::string& title, lon
             if (!name.empty() && std::regex_search(name, pattern) && (pid == -1 || pidOf(display, child) == pid)) {
                 found.push_back(child);
             }
-        }
-        if (children) {
-            XFree(children);
         }
     }
     return found;
@@ -98,15 +90,9 @@ Geometry geometryOf(Display* display, Window window) {
         return {};
     }
     Geometry geometry{attributes.x, attributes.y, attributes.width, attributes.height};
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    const bool known = XQueryTree(display, window, &root, &parent, &children, &count) != 0;
-    if (children) {
-        XFree(children);
-    }
+    const WindowTree tree(display, window);
     // Under a frame the attributes say where the window is in the frame.
-    if (!known || parent != attributes.root) {
+    if (!tree.exists() || tree.parent() != attributes.root) {
         Window child = 0;
         XTranslateCoordinates(display, window, attributes.root, 0, 0, &geometry.x, &geometry.y, &child);
     }

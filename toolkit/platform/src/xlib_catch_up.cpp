@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <deque>
 
 namespace kavrino::toolkit::x11 {
@@ -125,6 +124,21 @@ struct CatchUp::Impl {
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         poll(&fd, 1, ms);
     }
+
+    // The milliseconds from start until the answer came, reading events meanwhile; -1 when limitMs passed first.
+    template <typename Answered> double msUntil(Clock::time_point start, int limitMs, Answered answered) {
+        for (;;) {
+            readEvents();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (answered()) {
+                return ms;
+            }
+            if (ms >= limitMs) {
+                return -1;
+            }
+            waitForEvents(std::max(1, limitMs - static_cast<int>(ms)));
+        }
+    }
 };
 
 CatchUp::CatchUp(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -132,15 +146,11 @@ CatchUp::CatchUp(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 CatchUp::~CatchUp() = default;
 
 std::unique_ptr<CatchUp> CatchUp::open() {
-    if (std::getenv("DISPLAY") == nullptr) {
-        return nullptr;
-    }
     auto impl = std::make_unique<Impl>();
-    impl->display = XOpenDisplay(nullptr);
+    impl->display = openQuietDisplay();
     if (impl->display == nullptr) {
         return nullptr;
     }
-    ignoreErrorsOn(impl->display);
     Display* display = impl->display;
     impl->wmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
     impl->wmPing = XInternAtom(display, "_NET_WM_PING", False);
@@ -238,17 +248,7 @@ double CatchUp::clientAnswerMs(unsigned long window, int limitMs) {
     x.pingWindow = window;
     x.pingWindowTakesPart = true;
     const long token = x.ping(window);
-    for (;;) {
-        x.readEvents();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (x.lastAnswered >= token) {
-            return ms;
-        }
-        if (ms >= limitMs) {
-            return -1;
-        }
-        x.waitForEvents(std::max(1, limitMs - static_cast<int>(ms)));
-    }
+    return x.msUntil(start, limitMs, [&] { return x.lastAnswered >= token; });
 }
 
 double CatchUp::windowManagerAnswerMs(int limitMs) {
@@ -258,17 +258,7 @@ double CatchUp::windowManagerAnswerMs(int limitMs) {
     }
     const Clock::time_point start = Clock::now();
     const long token = x.askWindowManager();
-    for (;;) {
-        x.readEvents();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (x.answers >= token) {
-            return ms;
-        }
-        if (ms >= limitMs) {
-            return -1;
-        }
-        x.waitForEvents(std::max(1, limitMs - static_cast<int>(ms)));
-    }
+    return x.msUntil(start, limitMs, [&] { return x.answers >= token; });
 }
 
 } // namespace kavrino::toolkit::x11

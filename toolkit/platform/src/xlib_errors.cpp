@@ -1,6 +1,7 @@
 #include "xlib_errors.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace kavrino::toolkit::x11 {
@@ -32,6 +33,17 @@ void ignoreErrorsOn(Display* display) {
 
 void forgetErrorsOn(Display* display) {
     std::erase(quietDisplays, display);
+}
+
+Display* openQuietDisplay() {
+    if (std::getenv("DISPLAY") == nullptr) {
+        return nullptr;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display != nullptr) {
+        ignoreErrorsOn(display);
+    }
+    return display;
 }
 
 } // namespace kavrino::toolkit::x11

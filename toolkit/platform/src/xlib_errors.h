@@ -10,5 +10,7 @@ namespace kavrino::toolkit::x11 {
 void ignoreErrorsOn(Display* display);
 // The connection is about to close.
 void forgetErrorsOn(Display* display);
+// A connection of our own to the X server DISPLAY names, its errors ignored as above; null without one.
+Display* openQuietDisplay();
 
 } // namespace kavrino::toolkit::x11

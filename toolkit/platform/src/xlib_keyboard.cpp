@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <string>
@@ -163,16 +162,11 @@ struct KeyboardSession::Impl {
             if (focus == window) {
                 return true;
             }
-            Window rootReturn = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (XQueryTree(display, focus, &rootReturn, &parent, &children, &count) == 0) {
+            const WindowTree tree(display, focus);
+            if (!tree.exists()) {
                 return false;
             }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            focus = parent;
+            focus = tree.parent();
         }
         return false;
     }
@@ -319,36 +313,22 @@ struct KeyboardSession::Impl {
         if (!found.empty()) {
             return found;
         }
-        Window rootReturn = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned childCount = 0;
-        if (XQueryTree(display, root, &rootReturn, &parent, &children, &childCount) == 0) {
-            return found;
-        }
-        for (unsigned i = 0; i < childCount; ++i) {
-            if (!viewable(children[i])) {
+        const WindowTree tree(display, root);
+        for (const Window child : tree.children()) {
+            if (!viewable(child)) {
                 continue;
             }
-            if (hasClass(children[i])) {
-                found.push_back(children[i]);
+            if (hasClass(child)) {
+                found.push_back(child);
                 continue;
             }
-            Window* inner = nullptr;
-            unsigned innerCount = 0;
-            if (XQueryTree(display, children[i], &rootReturn, &parent, &inner, &innerCount) != 0) {
-                for (unsigned j = 0; j < innerCount; ++j) {
-                    if (hasClass(inner[j])) {
-                        found.push_back(inner[j]);
-                        break;
-                    }
-                }
-                if (inner != nullptr) {
-                    XFree(inner);
+            const WindowTree frame(display, child);
+            for (const Window inner : frame.children()) {
+                if (hasClass(inner)) {
+                    found.push_back(inner);
+                    break;
                 }
             }
-        }
-        if (children != nullptr) {
-            XFree(children);
         }
         return found;
     }
@@ -471,15 +451,11 @@ void KeyboardSession::restoreBeforeExit(int waitMs) {
 }
 
 std::unique_ptr<KeyboardSession> KeyboardSession::open() {
-    if (std::getenv("DISPLAY") == nullptr) {
-        return nullptr;
-    }
     auto impl = std::make_unique<Impl>();
-    impl->display = XOpenDisplay(nullptr);
+    impl->display = openQuietDisplay();
     if (impl->display == nullptr) {
         return nullptr;
     }
-    ignoreErrorsOn(impl->display);
     int opcode = 0, event = 0, error = 0;
     int major = 0, minor = 0;
     if (!XQueryExtension(impl->display, "XTEST", &opcode, &event, &error) ||

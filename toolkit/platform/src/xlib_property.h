@@ -1,8 +1,9 @@
-// A window property as the X server has it, freed with the reader.
+// A window's property and its place in the window tree as the X server has them, freed with the reader.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -47,6 +48,35 @@ private:
     unsigned long count_ = 0;
     unsigned long after_ = 0;
     unsigned char* data_ = nullptr;
+};
+
+// A window's parent and children (XQueryTree).
+class WindowTree {
+public:
+    WindowTree(Display* display, Window window) {
+        Window root = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        exists_ = XQueryTree(display, window, &root, &parent_, &children, &count) != 0;
+        children_.reset(children);
+        count_ = exists_ && children != nullptr ? count : 0;
+    }
+
+    // False when the window is gone.
+    bool exists() const { return exists_; }
+    Window parent() const { return parent_; }
+    // Bottom to top, as the X server stacks them. Not of a temporary: a range-for over it would read freed memory.
+    std::span<const Window> children() const& { return {children_.get(), count_}; }
+    std::span<const Window> children() const&& = delete;
+
+private:
+    struct Free {
+        void operator()(Window* children) const { XFree(children); }
+    };
+    bool exists_ = false;
+    Window parent_ = 0;
+    std::unique_ptr<Window, Free> children_;
+    unsigned count_ = 0;
 };
 
 } // namespace kavrino::toolkit::x11
