@@ -8,6 +8,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <array>
 
 namespace kavrino::shell {
 
@@ -35,18 +36,9 @@ constexpr int kOptionHeight = 20;
 
 constexpr int kKeyLength = 20;
 
-// The option of optFile that shows a choice: 0 keep, 1 remove, 2 ask.
-int fileOptionOf(tools::RemoveInput choice) {
-    switch (choice) {
-    case tools::RemoveInput::Keep:
-        return 0;
-    case tools::RemoveInput::Remove:
-        return 1;
-    case tools::RemoveInput::Ask:
-        break;
-    }
-    return 2;
-}
+// The choice each option of optFile shows, by index.
+constexpr std::array<tools::RemoveInput, 3> kFileChoices{tools::RemoveInput::Keep, tools::RemoveInput::Remove,
+                                                         tools::RemoveInput::Ask};
 
 } // namespace
 
@@ -145,7 +137,8 @@ void frmOptions::Form_Load() {
         optMessage.setValue(0, true);
     }
 
-    optFile.setValue(fileOptionOf(tools::readRemoveInput(settings_)), true);
+    const auto shown = std::ranges::find(kFileChoices, tools::readRemoveInput(settings_));
+    optFile.setValue(static_cast<int>(shown - kFileChoices.begin()), true);
     optFolder.setValue(tools::readOpenFolder(settings_) ? 0 : 1, true);
 }
 
@@ -177,9 +170,10 @@ void frmOptions::optMessage_Click(int index) {
 }
 
 void frmOptions::optFile_Click(int index) {
-    tools::writeRemoveInput(settings_, index == 0   ? tools::RemoveInput::Keep
-                                       : index == 1 ? tools::RemoveInput::Remove
-                                                    : tools::RemoveInput::Ask);
+    // Any other index asks, as the last option does.
+    const bool listed = index >= 0 && index < static_cast<int>(kFileChoices.size());
+    tools::writeRemoveInput(settings_,
+                            listed ? kFileChoices[static_cast<std::size_t>(index)] : tools::RemoveInput::Ask);
 }
 
 void frmOptions::optFolder_Click(int index) {

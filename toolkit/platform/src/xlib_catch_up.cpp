@@ -63,17 +63,6 @@ struct CatchUp::Impl {
         return std::ranges::find(atoms.items(), atom) != atoms.items().end();
     }
 
-    bool takesPartInPings(Window window) {
-        Atom* protocols = nullptr;
-        int count = 0;
-        bool takesPart = false;
-        if (XGetWMProtocols(display, window, &protocols, &count) != 0) {
-            takesPart = std::find(protocols, protocols + count, wmPing) != protocols + count;
-            XFree(protocols);
-        }
-        return takesPart;
-    }
-
     long ping(Window window) {
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -176,7 +165,7 @@ void CatchUp::mark(unsigned long window) {
     Impl& x = *impl_;
     if (window != x.pingWindow) {
         x.pingWindow = window;
-        x.pingWindowTakesPart = x.takesPartInPings(window);
+        x.pingWindowTakesPart = takesPartIn(x.display, window, x.wmPing);
     }
     Mark mark;
     mark.since = Clock::now();
@@ -241,7 +230,7 @@ void CatchUp::awaitAnswers(int ms) {
 
 double CatchUp::clientAnswerMs(unsigned long window, int limitMs) {
     Impl& x = *impl_;
-    if (!x.takesPartInPings(window)) {
+    if (!takesPartIn(x.display, window, x.wmPing)) {
         return -1;
     }
     const Clock::time_point start = Clock::now();

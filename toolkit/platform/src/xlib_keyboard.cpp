@@ -559,14 +559,7 @@ bool KeyboardSession::modifiersHeld() {
 long KeyboardSession::ping(unsigned long window) {
     Impl& x = *impl_;
     const Atom netWmPing = XInternAtom(x.display, "_NET_WM_PING", False);
-    Atom* protocols = nullptr;
-    int count = 0;
-    bool takesPart = false;
-    if (XGetWMProtocols(x.display, window, &protocols, &count) != 0) {
-        takesPart = std::find(protocols, protocols + count, netWmPing) != protocols + count;
-        XFree(protocols);
-    }
-    if (!takesPart) {
+    if (!takesPartIn(x.display, window, netWmPing)) {
         return 0;
     }
     // Clients answer on the root window, to those that listen for its structure or its children's.

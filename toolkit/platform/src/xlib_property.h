@@ -1,8 +1,10 @@
 // A window's property and its place in the window tree as the X server has them, freed with the reader.
 #pragma once
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -49,6 +51,12 @@ private:
     unsigned long after_ = 0;
     unsigned char* data_ = nullptr;
 };
+
+// Whether the window names the protocol (_NET_WM_PING...) in its WM_PROTOCOLS.
+inline bool takesPartIn(Display* display, Window window, Atom protocol) {
+    const WindowProperty protocols(display, window, XInternAtom(display, "WM_PROTOCOLS", False), XA_ATOM, 1024);
+    return std::ranges::find(protocols.items(), protocol) != protocols.items().end();
+}
 
 // A window's parent and children (XQueryTree).
 class WindowTree {
