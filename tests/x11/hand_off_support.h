@@ -81,6 +81,25 @@ inline QString titleOf(const QString& window) {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
 }
 
+// The title once it has stayed the same for a second (an editor still loading its file may mark it changed for a
+// moment), or as it is after 10 s.
+inline QString settledTitleOf(const QString& window) {
+    QString title = titleOf(window);
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer same;
+    same.start();
+    while (same.elapsed() < 1000 && total.elapsed() < 10000) {
+        QTest::qWait(100);
+        const QString now = titleOf(window);
+        if (now != title) {
+            title = now;
+            same.restart();
+        }
+    }
+    return title;
+}
+
 // Encrypts a message with two lines and the symbols keystrokes trip over, and sends it; the text the editor should
 // show (its line breaks as the editor has them).
 inline QString sendMessage(tools::FormMessage& message) {

@@ -34,6 +34,7 @@ using namespace kavrino;
 
 using handofftest::RecordingEditor;
 using handofftest::run;
+using handofftest::settledTitleOf;
 using handofftest::titleOf;
 using testsupport::FakeNavigator;
 using testsupport::readFile;
@@ -299,7 +300,7 @@ protected:
 TEST_P(RealEditor, ANewEmptyDocumentOfItsOwnAndTheUsersLeftAlone) {
     const QString userWindow = openUsersEditor();
     ASSERT_FALSE(userWindow.isEmpty()) << "the user's editor shows their file";
-    const QString userTitle = titleOf(userWindow);
+    const QString userTitle = settledTitleOf(userWindow);
 
     const QString result = sendMessage();
     EXPECT_EQ(fakes.desktop.clipboardClears, 1);
