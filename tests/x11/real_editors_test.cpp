@@ -92,6 +92,10 @@ QString textOf(const QString& window, const QString& expected) {
         // copy another window's text.
         if (focusedWindow() != window) {
             xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+            // A GTK 4 window that ignores the window manager's offer of the focus keeps it away; it is set at it.
+            if (focusedWindow() != window) {
+                xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            }
             QTest::qWait(150);
             continue;
         }
