@@ -35,21 +35,12 @@ using testsupport::FakeNavigator;
 
 // A file's text once it has stopped changing for a while.
 QString settledText(const QString& path) {
-    QString last;
-    QElapsedTimer quiet;
-    quiet.start();
-    QElapsedTimer total;
-    total.start();
-    while (quiet.elapsed() < 700 && total.elapsed() < 20000) {
-        QTest::qWait(50);
-        QFile file(path);
-        const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-        if (text != last) {
-            last = text;
-            quiet.restart();
-        }
-    }
-    return last;
+    return handofftest::settled(
+        [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        },
+        700, 20000, 50);
 }
 
 // Lines of printable characters with CR LF breaks, "+" and braces among them.

@@ -81,23 +81,28 @@ inline QString titleOf(const QString& window) {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
 }
 
+// What read() gives once it has stayed the same for quietMs (looked at every pollMs), or gives after totalMs.
+template <typename Read> QString settled(Read read, int quietMs, int totalMs, int pollMs) {
+    QString value = read();
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < quietMs && total.elapsed() < totalMs) {
+        QTest::qWait(pollMs);
+        const QString now = read();
+        if (now != value) {
+            value = now;
+            quiet.restart();
+        }
+    }
+    return value;
+}
+
 // The title once it has stayed the same for a second (an editor still loading its file may mark it changed for a
 // moment), or as it is after 10 s.
 inline QString settledTitleOf(const QString& window) {
-    QString title = titleOf(window);
-    QElapsedTimer total;
-    total.start();
-    QElapsedTimer same;
-    same.start();
-    while (same.elapsed() < 1000 && total.elapsed() < 10000) {
-        QTest::qWait(100);
-        const QString now = titleOf(window);
-        if (now != title) {
-            title = now;
-            same.restart();
-        }
-    }
-    return title;
+    return settled([&] { return titleOf(window); }, 1000, 10000, 100);
 }
 
 // Encrypts a message with two lines and the symbols keystrokes trip over, and sends it; the text the editor should
